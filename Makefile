@@ -1,0 +1,43 @@
+# Front door: every target installs what is missing, configures and builds first.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: all deps configure build run test bench format check-format check-layers validate clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+		cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); fi
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/bin/hushrun $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@bash scripts/run-benchmarks.sh $(BUILD_DIR)
+
+format: deps
+	@bash scripts/format.sh
+
+check-format:
+	@bash scripts/format.sh --check
+
+check-layers:
+	@bash scripts/check-layers.sh
+
+validate: build
+	./$(BUILD_DIR)/bin/hushrun --validate
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,123 @@
+// Parses the hushrun command line strictly: unknown flags and bad values are errors.
+#include "app/cli.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+bool ParseLong(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!ParseLong(text.substr(0, x), lw) || !ParseLong(text.substr(x + 1), lh)) return false;
+    if (lw < 64 || lh < 64 || lw > 16384 || lh > 16384) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: hushrun [options]\n"
+           "  --headless            run without a window, on a simulated clock\n"
+           "  --frames N            stop after N frames\n"
+           "  --seed N              seed the random generator so runs repeat\n"
+           "  --data-dir DIR        keep preferences and events in DIR\n"
+           "  --content DIR         load content from DIR instead of content/\n"
+           "  --scene NAME          start in this scene (build-list name or content path)\n"
+           "  --replay FILE         replay an input timeline\n"
+           "  --record FILE         record the input of a window session to FILE\n"
+           "  --autoplay            play the current level's authored replay\n"
+           "  --screenshot FILE     with --frames, render that frame offscreen to a PNG\n"
+           "  --size WxH            window or screen size in pixels (default 540x960)\n"
+           "  --validate            load all content and list every error\n"
+           "  --log-level LEVEL     Verbose, Info, Warning or Error\n"
+           "  --help                show this text\n";
+}
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--validate") {
+            o.validate = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            long n = 0;
+            if (!ParseLong(v, n) || n < 0) {
+                error = "--frames expects a whole number of frames (0 or more), got '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long n = 0;
+            if (!ParseLong(v, n) || n < 0 || n > 4294967295L) {
+                error = "--seed expects a whole number from 0 to 4294967295, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "--size expects WIDTHxHEIGHT in pixels (64 to 16384 each), got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--log-level") {
+            if (!value(o.logLevel)) return std::nullopt;
+            if (o.logLevel != "Verbose" && o.logLevel != "Info" && o.logLevel != "Warning" &&
+                o.logLevel != "Error") {
+                error =
+                    "--log-level expects Verbose, Info, Warning or Error, got '" + o.logLevel + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshotFile.empty() && o.frames < 0) {
+        error = "--screenshot needs --frames N to say which frame to render";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

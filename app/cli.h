@@ -1,0 +1,33 @@
+// The hushrun command line: parsing and the one-line usage text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool validate = false;
+    long frames = -1;  // -1: run until quit (window) or 600 frames (headless default)
+    std::optional<unsigned> seed;
+    std::string dataDir;     // empty: the default data folder
+    std::string contentDir;  // empty: the repository's content/
+    std::string scene;       // empty: the start scene
+    std::string replayFile;
+    std::string recordFile;
+    std::string screenshotFile;
+    std::string logLevel;
+    bool autoplay = false;
+    int width = 540, height = 960;
+};
+
+// Parses argv; on a bad argument returns nullopt and puts the reason in error.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+// The text printed by --help.
+std::string UsageText();
+
+}  // namespace app

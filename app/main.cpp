@@ -1,0 +1,21 @@
+// hushrun: the game executable.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseArguments(args, error);
+    if (!options) {
+        std::fprintf(stderr, "hushrun: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    return 0;
+}

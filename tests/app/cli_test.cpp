@@ -1,0 +1,43 @@
+// The command line: good flags parse, bad ones say what is wrong.
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cli, ParsesKnownFlags) {
+    std::string error;
+    auto o = app::ParseArguments(
+        {"--headless", "--frames", "120", "--seed", "7", "--size", "720x1280"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->width, 720);
+    EXPECT_EQ(o->height, 1280);
+}
+
+TEST(Cli, RejectsBadArgumentsWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames expects a whole number"},
+        {{"--frames", "-3"}, "--frames expects a whole number"},
+        {{"--seed", "1.5"}, "--seed expects a whole number"},
+        {{"--size", "100"}, "--size expects WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size expects WIDTHxHEIGHT"},
+        {{"--log-level", "Loud"}, "--log-level expects"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+        {{"--bogus"}, "unknown argument '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseArguments(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+    }
+}
+
+}  // namespace
