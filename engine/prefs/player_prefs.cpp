@@ -123,6 +123,9 @@ OpenResult OpenStore(const std::string& path) {
     if (rc != SQLITE_OK) return FailFromSqlite(store->db, rc, "cannot open");
     sqlite3* db = store->db;
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Until the file passes its checks, closing must not checkpoint into it or delete its -wal:
+    // a damaged file is moved aside with its log intact.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Check before switching to WAL, so a damaged file is not written to before it is moved.
     std::vector<std::string> check;
@@ -136,6 +139,8 @@ OpenResult OpenStore(const std::string& path) {
     std::string schemaProblem = CheckSchema(db, rc, empty);
     if (rc != SQLITE_OK) return FailFromSqlite(db, rc, "cannot read the schema");
     if (!schemaProblem.empty()) return Fail(Failure::Damaged, schemaProblem);
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // WAL with synchronous=NORMAL: a commit is in the log file (the OS holds it) before the call
     // returns, so killing the process loses nothing; only a power cut may drop the last few
