@@ -1,0 +1,63 @@
+// The frame loop. One call to Step() runs one frame in the documented order; subsystems (input,
+// physics, tweens, animators, rendering) plug into their phases.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// A part of the engine that works at fixed phases of the frame. Registered subsystems are called
+// in priority order (lower first) within each phase.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void ReadInput() {}
+    // One physics step of `dt` seconds, then its contact and trigger messages.
+    virtual void PhysicsStep(float /*dt*/) {}
+    virtual void AdvanceTweens() {}
+    virtual void AdvanceAnimators() {}
+    virtual void Render() {}
+    // Drop all state: the engine is being reset (tests) or shut down.
+    virtual void Reset() {}
+};
+
+class Engine {
+public:
+    // Non-owning; the subsystem must outlive its registration.
+    static void AddSubsystem(Subsystem* s, int priority);
+    static void RemoveSubsystem(Subsystem* s);
+
+    // Runs one frame whose real (or simulated) length is `realDelta` seconds.
+    static void Step(double realDelta);
+    // Runs one frame of the simulated clock's step (headless runs and tests).
+    static void Step() { Step(frameStep); }
+    static void Run(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+
+    // Unloads everything, frees template objects, clears run lists and routines, resets the
+    // clock and every subsystem: a fresh engine for the next test.
+    static void Reset();
+
+    // Simulated frame length for headless runs (1/60 s unless told otherwise).
+    static inline double frameStep = 1.0 / 60.0;
+    static inline bool headless = true;
+};
+
+// Application-level settings and requests.
+struct Application {
+    // Frames per second a windowed build paces itself to (-1: as fast as vsync allows).
+    static inline int targetFrameRate = -1;
+    static inline bool isPlaying = true;
+    // The data folder (preferences, events, remote configuration).
+    static inline std::string persistentDataPath;
+    static inline bool quitRequested = false;
+    static void Quit() { quitRequested = true; }
+    // Opens an address with the system's opener (a logged no-op headless).
+    static void OpenURL(const std::string& address);
+    // Installed by the platform layer when a window exists.
+    static inline std::function<void(const std::string&)> urlOpener;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// Run-time type records of components and data assets: the name, the base, a factory and which
+// per-frame hooks the class overrides (so the engine keeps it off lists it does not need).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class ClassDescription;
+
+// Hooks a class may override; the engine only lists a component for the hooks in its mask.
+enum HookBits : uint32_t {
+    kHookStart = 1u << 0,
+    kHookUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+    kHookLateUpdate = 1u << 3,
+    kHookContacts = 1u << 4,  // any of the collision or trigger messages, 3D or 2D
+};
+
+class TypeInfo {
+public:
+    using Factory = Object* (*)();
+
+    TypeInfo(const char* name, const TypeInfo* base, Factory create, uint32_t hooks);
+
+    const std::string& Name() const { return name_; }
+    const TypeInfo* Base() const { return base_; }
+    // Creates a new default instance, or null for abstract types.
+    Object* Create() const { return create_ ? create_() : nullptr; }
+    bool IsAbstract() const { return create_ == nullptr; }
+    uint32_t Hooks() const { return hooks_; }
+    bool HasHook(HookBits b) const { return (hooks_ & b) != 0; }
+    // True when this type is `other` or derives from it.
+    bool IsA(const TypeInfo& other) const;
+    // True when this type or one of its bases is named `name`.
+    bool IsNamed(std::string_view name) const;
+
+    // The class's description of its serialised fields and callable methods; filled in once at
+    // registration by the data layer, null for classes that describe nothing.
+    const ClassDescription* description = nullptr;
+
+private:
+    std::string name_;
+    const TypeInfo* base_;
+    Factory create_;
+    uint32_t hooks_;
+};
+
+// Every registered type, by name.
+class TypeRegistry {
+public:
+    static void Register(const TypeInfo& type);
+    static const TypeInfo* Find(std::string_view name);
+    static const std::vector<const TypeInfo*>& All();
+};
+
+// Which per-frame hooks a class overrides; defined beside Behaviour.
+template <class T>
+constexpr uint32_t HookMaskOf();
+
+namespace detail {
+template <class T>
+Object* CreateInstance() {
+    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+        return nullptr;
+    } else {
+        return new T();
+    }
+}
+}  // namespace detail
+
+}  // namespace engine
+
+// Declares the type record of a component or asset class. Place it in the class body, publicly:
+//   class Mover : public engine::Behaviour { HUSHRUN_TYPE(Mover, engine::Behaviour) ... };
+// Lifecycle hooks must be public overrides so the hook mask can see them.
+#define HUSHRUN_TYPE(T, BaseT)                                                     \
+public:                                                                            \
+    using Super = BaseT;                                                           \
+    static const ::engine::TypeInfo& StaticType() {                                \
+        static const ::engine::TypeInfo info(#T, &BaseT::StaticType(),             \
+                                             &::engine::detail::CreateInstance<T>, \
+                                             ::engine::HookMaskOf<T>());           \
+        return info;                                                               \
+    }                                                                              \
+    const ::engine::TypeInfo* GetTypeInfo() const override {                       \
+        return &StaticType();                                                      \
+    }                                                                              \
+                                                                                   \
+private:
+
+// Registers a type by name (for creation from content); put it in the class's .cpp file.
+#define HUSHRUN_CONCAT_INNER(a, b) a##b
+#define HUSHRUN_CONCAT(a, b) HUSHRUN_CONCAT_INNER(a, b)
+#define HUSHRUN_REGISTER_TYPE(T)                                                    \
+    namespace {                                                                     \
+    [[maybe_unused]] const bool HUSHRUN_CONCAT(hushrunRegistered_, __LINE__) = [] { \
+        ::engine::TypeRegistry::Register(T::StaticType());                          \
+        return true;                                                                \
+    }();                                                                            \
+    }
