@@ -37,6 +37,31 @@ bool TypeInfo::IsNamed(std::string_view name) const {
     return false;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const MethodInfo& m : t->methods)
+            if (m.name == name) return &m;
+    return nullptr;
+}
+
+bool InvokeMethod(Object& target, std::string_view name, const MethodArgument& argument) {
+    const TypeInfo* type = target.GetTypeInfo();
+    const MethodInfo* m = type ? type->FindMethod(name) : nullptr;
+    if (!m) return false;
+    using K = MethodArgument::Kind;
+    if (argument.kind == m->argument || m->argument == K::None || argument.kind == K::None) {
+        m->invoke(target, argument);
+        return true;
+    }
+    MethodArgument a = argument;
+    if (m->argument == K::Float && a.kind == K::Int) a.floatValue = static_cast<float>(a.intValue);
+    if (m->argument == K::Int && a.kind == K::Float) a.intValue = static_cast<int>(a.floatValue);
+    if (m->argument == K::Bool && a.kind == K::Int) a.boolValue = a.intValue != 0;
+    if (m->argument == K::Int && a.kind == K::Bool) a.intValue = a.boolValue ? 1 : 0;
+    m->invoke(target, a);
+    return true;
+}
+
 void TypeRegistry::Register(const TypeInfo& type) {
     auto& r = GetRegistry();
     auto [it, inserted] = r.byName.emplace(type.Name(), &type);

@@ -3,15 +3,35 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/object.h"
+
 namespace engine {
 
-class Object;
 class ClassDescription;
+
+// The one optional argument of a method that data may call (button bindings, animation events).
+struct MethodArgument {
+    enum class Kind : uint8_t { None, Int, Float, String, Bool, Object };
+    Kind kind = Kind::None;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    bool boolValue = false;
+    Ref<Object> objectValue;
+};
+
+// A method callable by name from data.
+struct MethodInfo {
+    std::string name;
+    MethodArgument::Kind argument = MethodArgument::Kind::None;
+    std::function<void(Object&, const MethodArgument&)> invoke;
+};
 
 // Hooks a class may override; the engine only lists a component for the hooks in its mask.
 enum HookBits : uint32_t {
@@ -40,9 +60,14 @@ public:
     // True when this type or one of its bases is named `name`.
     bool IsNamed(std::string_view name) const;
 
-    // The class's description of its serialised fields and callable methods; filled in once at
-    // registration by the data layer, null for classes that describe nothing.
+    // The class's description of its serialised fields; filled in once at registration by the
+    // data layer, null for classes that describe nothing.
     const ClassDescription* description = nullptr;
+
+    // Methods data may call, declared by the class (see AddMethod).
+    mutable std::vector<MethodInfo> methods;
+    // This class's method or the nearest base's; null when none has that name.
+    const MethodInfo* FindMethod(std::string_view name) const;
 
 private:
     std::string name_;
@@ -58,6 +83,50 @@ public:
     static const TypeInfo* Find(std::string_view name);
     static const std::vector<const TypeInfo*>& All();
 };
+
+// Declares a method of T callable from data: no argument, or one int, float, string, bool or
+// object argument.
+template <class T>
+void AddMethod(const char* name, void (T::*fn)()) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::None,
+         [fn](Object& o, const MethodArgument&) { (static_cast<T&>(o).*fn)(); }});
+}
+template <class T>
+void AddMethod(const char* name, void (T::*fn)(int)) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::Int,
+         [fn](Object& o, const MethodArgument& a) { (static_cast<T&>(o).*fn)(a.intValue); }});
+}
+template <class T>
+void AddMethod(const char* name, void (T::*fn)(float)) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::Float,
+         [fn](Object& o, const MethodArgument& a) { (static_cast<T&>(o).*fn)(a.floatValue); }});
+}
+template <class T>
+void AddMethod(const char* name, void (T::*fn)(const std::string&)) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::String,
+         [fn](Object& o, const MethodArgument& a) { (static_cast<T&>(o).*fn)(a.stringValue); }});
+}
+template <class T>
+void AddMethod(const char* name, void (T::*fn)(bool)) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::Bool,
+         [fn](Object& o, const MethodArgument& a) { (static_cast<T&>(o).*fn)(a.boolValue); }});
+}
+template <class T>
+void AddMethod(const char* name, void (T::*fn)(Object*)) {
+    T::StaticType().methods.push_back(
+        {name, MethodArgument::Kind::Object, [fn](Object& o, const MethodArgument& a) {
+             (static_cast<T&>(o).*fn)(a.objectValue.Get());
+         }});
+}
+
+// Calls the named method on `target` if its class has one; false when it has none. An argument
+// of another kind than the method takes is converted where that is plain (int <-> float, bool).
+bool InvokeMethod(Object& target, std::string_view name, const MethodArgument& argument = {});
 
 // Which per-frame hooks a class overrides; defined beside Behaviour.
 template <class T>
