@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/game_app.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    return 0;
+    return app::RunGame(*options);
 }

@@ -173,3 +173,14 @@ private:
         return true;                                                                \
     }();                                                                            \
     }
+
+// Registers a type and runs `body` once at start-up (e.g. AddMethod calls):
+//   HUSHRUN_REGISTER_TYPE_WITH(UIButton, { engine::AddMethod("Press", &UIButton::Press); })
+#define HUSHRUN_REGISTER_TYPE_WITH(T, ...)                                          \
+    namespace {                                                                     \
+    [[maybe_unused]] const bool HUSHRUN_CONCAT(hushrunRegistered_, __LINE__) = [] { \
+        ::engine::TypeRegistry::Register(T::StaticType());                          \
+        __VA_ARGS__;                                                                \
+        return true;                                                                \
+    }();                                                                            \
+    }

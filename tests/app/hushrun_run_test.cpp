@@ -1,0 +1,57 @@
+// The hushrun executable end to end: a headless run says what it ran; bad arguments fail loudly.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+Result RunHushrun(const std::string& args) {
+    char dir[] = "/tmp/hushrun-app-XXXXXX";
+    std::string data = mkdtemp(dir);
+    std::string cmd =
+        std::string(HUSHRUN_BIN_DIR) + "/hushrun --data-dir " + data + " " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::system(("rm -rf " + data).c_str());
+    return r;
+}
+
+TEST(HushrunRun, HeadlessRunReportsFramesSceneAndTime) {
+    Result r = RunHushrun("--headless --frames 120 --seed 3");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 120 frames"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("2.00 simulated seconds"), std::string::npos) << r.output;
+}
+
+TEST(HushrunRun, BadArgumentsExitNonZeroWithTheReason) {
+    Result r = RunHushrun("--frames banana");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("--frames expects a whole number"), std::string::npos) << r.output;
+    r = RunHushrun("--headless --scene no-such-scene");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("no-such-scene"), std::string::npos) << r.output;
+}
+
+TEST(HushrunRun, HelpListsTheFlags) {
+    Result r = RunHushrun("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--validate"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
