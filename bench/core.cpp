@@ -1,0 +1,70 @@
+// Frame-loop dispatch: 10,000 behaviours of which one in ten overrides Update, and the heap
+// allocations a steady-state frame makes (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+
+class Ticker : public Behaviour {
+    HUSHRUN_TYPE(Ticker, Behaviour)
+public:
+    float value = 0;
+    void Update() override { value += Time::deltaTime; }
+};
+
+class Idle : public Behaviour {
+    HUSHRUN_TYPE(Idle, Behaviour)
+};
+
+void BuildScene() {
+    Engine::Reset();
+    for (int i = 0; i < 10000; ++i) {
+        GameObject* go = GameObject::Create("b");
+        if (i % 10 == 0)
+            go->AddComponent<Ticker>();
+        else
+            go->AddComponent<Idle>();
+    }
+    Engine::Run(3);  // past the first frames' starts
+}
+
+void BM_FrameWith10kBehaviours(benchmark::State& state) {
+    BuildScene();
+    long before = bench_support::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        Engine::Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    state.counters["updating"] = 1000;
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameWith10kBehaviours)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
