@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/matrix4x4.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/vector3.h"
 
@@ -39,6 +40,9 @@ public:
     Vector3 up() const { return rotation() * Vector3::up; }
     // Turns so that forward points along d (no change for a zero vector).
     void SetForward(const Vector3& d);
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;

@@ -34,6 +34,9 @@ TEST_F(TransformTest, ChildPoseComposesScaleRotationTranslation) {
     ExpectNear(parent->TransformDirection(Vector3(0, 0, 1)), Vector3(1, 0, 0),
                "direction does not");
 
+    ExpectNear(child->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero), child->position(),
+               "matrix agrees");
+
     child->SetPosition(Vector3(1, 2, 5));
     ExpectNear(child->localPosition(), Vector3(-1, 0, 0), "world set becomes local");
 }
