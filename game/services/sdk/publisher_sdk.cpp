@@ -1,0 +1,196 @@
+// The offline publisher SDK: events as JSON lines, remote values from a file, counted ad calls.
+#include "game/services/sdk/publisher_sdk.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace game {
+
+namespace {
+
+struct State {
+    bool started = false;
+    bool refused = false;
+    double readyAt = 0;  // unscaled clock
+    PublisherSdkConfig config;
+    PublisherSdk::Counters counters;
+    bool initLogged = false;
+    std::optional<nlohmann::json> remote;  // loaded on first use
+    bool remoteLoaded = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+const char* kSource = "PublisherSDK";
+
+bool AllOf(const std::string& s, size_t length, int (*ok)(int)) {
+    if (s.size() != length) return false;
+    for (unsigned char c : s)
+        if (!ok(c)) return false;
+    return true;
+}
+int IsLowerAlpha(int c) {
+    return std::islower(c);
+}
+int IsUpperAlnum(int c) {
+    return std::isupper(c) || std::isdigit(c);
+}
+
+void Append(const nlohmann::json& line) {
+    auto& s = S();
+    ++s.counters.events;
+    if (s.config.dataFolder.empty()) return;
+    std::ofstream out(s.config.dataFolder + "/events.jsonl", std::ios::app);
+    if (!out) {
+        engine::Log::Warning(kSource, "cannot append to " + s.config.dataFolder + "/events.jsonl");
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+void Event(const std::string& name, nlohmann::json extra = nlohmann::json::object()) {
+    extra["event"] = name;
+    extra["time"] = engine::Time::realtimeExact;
+    Append(extra);
+}
+
+// Initialisation completes lazily, the first time anyone asks after the delay.
+bool CheckReady() {
+    auto& s = S();
+    if (!s.started || s.refused) return false;
+    if (engine::Time::unscaledTimeExact + 1e-9 < s.readyAt) return false;
+    if (!s.initLogged) {
+        s.initLogged = true;
+        Event("sdk_initialized", {{"appKey", s.config.appKey}});
+        engine::Log::Info(kSource, "initialised");
+    }
+    return true;
+}
+
+const nlohmann::json* Remote() {
+    auto& s = S();
+    if (!s.remoteLoaded) {
+        s.remoteLoaded = true;
+        if (!s.config.dataFolder.empty()) {
+            std::string path = s.config.dataFolder + "/remote_config.json";
+            std::ifstream in(path);
+            if (in) {
+                auto j = nlohmann::json::parse(in, nullptr, false);
+                if (j.is_discarded() || !j.is_object())
+                    engine::Log::Warning(kSource, path + " is not a JSON object; using defaults");
+                else
+                    s.remote = std::move(j);
+            }
+        }
+    }
+    return s.remote ? &*s.remote : nullptr;
+}
+
+}  // namespace
+
+void PublisherSdk::Init(const PublisherSdkConfig& config) {
+    Shutdown();
+    auto& s = S();
+    s.config = config;
+    s.started = true;
+    if (!AllOf(config.appKey, 7, IsLowerAlpha) ||
+        !AllOf(config.attributionApiKey, 32, IsUpperAlnum)) {
+        s.refused = true;
+        engine::Log::Error(kSource,
+                           "refused to initialise: the app key must be 7 lower-case letters and "
+                           "the attribution key 32 upper-case letters or digits (see the sdk "
+                           "settings in content/project.json)");
+        return;
+    }
+    s.readyAt = engine::Time::unscaledTimeExact + std::max(0.0f, config.initDelaySeconds);
+    Event("sdk_init_started", {{"delay", config.initDelaySeconds}});
+}
+
+bool PublisherSdk::isInitialized() {
+    return CheckReady();
+}
+
+void PublisherSdk::Shutdown() {
+    S() = State();
+}
+
+void PublisherSdk::TrackEvent(const std::string& name, const std::map<std::string, long>& values) {
+    nlohmann::json extra = nlohmann::json::object();
+    for (const auto& [k, v] : values) extra[k] = v;
+    Event(name, extra);
+}
+
+void PublisherSdk::TrackLevelStarted(int level) {
+    Event("level_started", {{"level", level}});
+}
+void PublisherSdk::TrackLevelCompleted(int level, int score) {
+    Event("level_completed", {{"level", level}, {"score", score}});
+}
+void PublisherSdk::TrackLevelFailed(int level, int score) {
+    Event("level_failed", {{"level", level}, {"score", score}});
+}
+
+void PublisherSdk::ShowBanner() {
+    ++S().counters.banners;
+    Event("banner_shown");
+    engine::Log::Info(kSource, "banner shown");
+}
+
+bool PublisherSdk::IsInterstitialAvailable(const std::string&) {
+    return CheckReady();
+}
+
+void PublisherSdk::ShowInterstitial(const std::string& place, std::function<void()> onClose) {
+    ++S().counters.interstitials;
+    Event("interstitial_shown", {{"place", place}});
+    engine::Log::Info(kSource, "interstitial " + place);
+    if (onClose) onClose();
+}
+
+bool PublisherSdk::IsRewardedAvailable(const std::string&) {
+    return CheckReady();
+}
+
+void PublisherSdk::ShowRewarded(const std::string& place, std::function<void(bool)> onResult) {
+    ++S().counters.rewarded;
+    Event("rewarded_shown", {{"place", place}});
+    if (onResult) onResult(true);
+}
+
+bool PublisherSdk::ShowRateApp() {
+    ++S().counters.rateApp;
+    Event("rate_app_shown");
+    return true;
+}
+
+bool PublisherSdk::ShowCustomRateApp() {
+    ++S().counters.customRateApp;
+    Event("custom_rate_app_shown");
+    return true;
+}
+
+void PublisherSdk::RevokeGdprConsent() {
+    Event("gdpr_consent_revoked");
+}
+
+int PublisherSdk::GetRemoteInt(const std::string& key, int fallback) {
+    const nlohmann::json* r = Remote();
+    if (!r) return fallback;
+    auto it = r->find(key);
+    if (it == r->end() || !it->is_number_integer()) return fallback;
+    return it->get<int>();
+}
+
+const PublisherSdk::Counters& PublisherSdk::counters() {
+    return S().counters;
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+// The offline publisher SDK: initialisation after its delay, the events file, remote values.
+#include "game/services/sdk/publisher_sdk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/project_settings.h"
+#include "game/services/kit_wrapper.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using game::PublisherSdk;
+
+class PublisherSdkTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char tmpl[] = "/tmp/hushrun-sdk-XXXXXX";
+        dir = mkdtemp(tmpl);
+        auto& app = engine::ProjectSettings::Current().app;
+        app["sdkAppKey"] = "hushrun";
+        app["sdkAttributionKey"] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+        app["sdkInitDelay"] = "0.5";
+    }
+    void TearDown() override {
+        PublisherSdk::Shutdown();
+        std::system(("rm -rf " + dir).c_str());
+        EngineTest::TearDown();
+    }
+    std::vector<nlohmann::json> Events() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir + "/events.jsonl");
+        std::string line;
+        while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    void WriteRemote(const std::string& text) {
+        std::ofstream(dir + "/remote_config.json") << text;
+    }
+    std::string dir;
+};
+
+TEST_F(PublisherSdkTest, InitialisesAfterItsDelayAndLogsItOnce) {
+    game::InitializePublisherSdk(dir);
+    int framesWaited = 0;
+    while (!PublisherSdk::isInitialized() && framesWaited < 100) {
+        engine::Engine::Step(0.1);
+        ++framesWaited;
+    }
+    EXPECT_EQ(framesWaited, 5) << "0.5 s at 0.1 s a frame";
+    PublisherSdk::isInitialized();
+    auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "sdk_init_started");
+    EXPECT_EQ(events[1]["event"], "sdk_initialized");
+}
+
+TEST_F(PublisherSdkTest, MalformedKeysAreRefused) {
+    engine::ProjectSettings::Current().app["sdkAppKey"] = "Hushrun";  // upper case
+    game::InitializePublisherSdk(dir);
+    engine::Engine::Step(1.0);
+    EXPECT_FALSE(PublisherSdk::isInitialized());
+}
+
+TEST_F(PublisherSdkTest, LevelEventsAndAdCallsAreRecorded) {
+    game::InitializePublisherSdk(dir);
+    game::KitWrapper::TrackLevelStarted(3);
+    game::KitWrapper::TrackLevelCompleted(3, 7);
+    bool closed = false;
+    game::KitWrapper::ShowInterstitial("ad_interstitial_endlevel", [&] { closed = true; });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(PublisherSdk::counters().interstitials, 1);
+    auto events = Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1]["event"], "level_started");
+    EXPECT_EQ(events[1]["level"], 3);
+    EXPECT_EQ(events[2]["score"], 7);
+    EXPECT_EQ(events[3]["place"], "ad_interstitial_endlevel");
+}
+
+TEST_F(PublisherSdkTest, RemoteValuesFallBackWhenAbsentOrUnreadable) {
+    struct Case {
+        const char* file;  // nullptr: no file
+        int colorScheme;
+    };
+    const Case cases[] = {
+        {nullptr, 1},
+        {"{\"color_scheme\": 3, \"controls_mode\": 1}", 3},
+        {"{\"color_scheme\": \"three\"}", 1},
+        {"not json at all", 1},
+        {"[1, 2]", 1},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/remote_config.json").c_str());
+        if (c.file) WriteRemote(c.file);
+        game::InitializePublisherSdk(dir);
+        EXPECT_EQ(PublisherSdk::GetRemoteInt("color_scheme", 1), c.colorScheme)
+            << (c.file ? c.file : "no file");
+    }
+}
+
+}  // namespace
