@@ -1,0 +1,48 @@
+// Trigger: subscriptions as replaced arrays, and the walk that re-reads them.
+#include "kitbag/triggers/trigger.h"
+
+namespace kitbag {
+
+HUSHRUN_REGISTER_TYPE(Trigger)
+
+void Trigger::AddCallback(const engine::Ref<engine::Behaviour>& mono,
+                          const RaiseFunction& raiseFunc) {
+    std::vector<engine::Ref<engine::Behaviour>> monos;
+    std::vector<RaiseFunction> callbacks;
+    if (subscribedMonos) monos = *subscribedMonos;
+    if (subscribedCallbacks) callbacks = *subscribedCallbacks;
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        if (callbacks[i] && callbacks[i] == raiseFunc) {
+            monos.erase(monos.begin() + static_cast<std::ptrdiff_t>(i));
+            callbacks.erase(callbacks.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    monos.push_back(mono);
+    callbacks.push_back(raiseFunc);
+    subscribedMonos =
+        std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>(std::move(monos));
+    subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>(std::move(callbacks));
+}
+
+void Trigger::ClearAllCallbacks() {
+    subscribedMonos = std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>();
+    subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>();
+}
+
+void Trigger::_Raise(const engine::Ref<engine::Behaviour>& author) {
+    (void)author;
+    if (!subscribedMonos)
+        subscribedMonos = std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>();
+    if (!subscribedCallbacks)
+        subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>();
+    for (size_t i = 0; subscribedMonos && i < subscribedMonos->size(); ++i) {
+        // Hold this step's arrays, so a callback that replaces them does not free itself.
+        const MonoArray monos = subscribedMonos;
+        const CallbackArray callbacks = subscribedCallbacks;
+        engine::Behaviour* mono = (*monos)[i].Get();
+        if (mono && mono->isActiveAndEnabled() && i < callbacks->size()) (*callbacks)[i]();
+    }
+}
+
+}  // namespace kitbag
