@@ -36,12 +36,17 @@ void Trigger::_Raise(const engine::Ref<engine::Behaviour>& author) {
         subscribedMonos = std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>();
     if (!subscribedCallbacks)
         subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>();
-    for (size_t i = 0; subscribedMonos && i < subscribedMonos->size(); ++i) {
-        // Hold this step's arrays, so a callback that replaces them does not free itself.
-        const MonoArray monos = subscribedMonos;
-        const CallbackArray callbacks = subscribedCallbacks;
+    // Local holders keep the arrays of the current step alive while a callback replaces the
+    // fields; they follow the fields whenever those change.
+    MonoArray monos = subscribedMonos;
+    CallbackArray callbacks = subscribedCallbacks;
+    for (size_t i = 0;; ++i) {
+        if (monos != subscribedMonos) monos = subscribedMonos;
+        if (callbacks != subscribedCallbacks) callbacks = subscribedCallbacks;
+        if (!monos || i >= monos->size()) break;
         engine::Behaviour* mono = (*monos)[i].Get();
-        if (mono && mono->isActiveAndEnabled() && i < callbacks->size()) (*callbacks)[i]();
+        if (mono && mono->isActiveAndEnabled() && callbacks && i < callbacks->size())
+            (*callbacks)[i]();
     }
 }
 
