@@ -20,33 +20,23 @@ constexpr size_t RESERVED_FINGERS = 16;
 constexpr size_t RESERVED_EVENTS = 256;
 constexpr int KEY_COUNT = static_cast<int>(KeyCode::Count);
 
+// In the order of the enum, one line per line of it.
 constexpr std::array<std::string_view, KEY_COUNT> KEY_NAMES = {
-    "None",       "A",           "B",
-    "C",          "D",           "E",
-    "F",          "G",           "H",
-    "I",          "J",           "K",
-    "L",          "M",           "N",
-    "O",          "P",           "Q",
-    "R",          "S",           "T",
-    "U",          "V",           "W",
-    "X",          "Y",           "Z",
-    "Alpha0",     "Alpha1",      "Alpha2",
-    "Alpha3",     "Alpha4",      "Alpha5",
-    "Alpha6",     "Alpha7",      "Alpha8",
-    "Alpha9",     "Space",       "Return",
-    "Escape",     "Backspace",   "Tab",
-    "Delete",     "UpArrow",     "DownArrow",
-    "LeftArrow",  "RightArrow",  "LeftShift",
-    "RightShift", "LeftControl", "RightControl",
-    "LeftAlt",    "RightAlt",    "F1",
-    "F2",         "F3",          "F4",
-    "F5",         "F6",          "F7",
-    "F8",         "F9",          "F10",
-    "F11",        "F12",         "Minus",
-    "Equals",     "Comma",       "Period",
-    "Slash",      "Backquote",   "Mouse0",
-    "Mouse1",     "Mouse2",
+    // clang-format off
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
+    "Alpha9",
+    "Space", "Return", "Escape", "Backspace", "Tab", "Delete",
+    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Minus", "Equals", "Comma", "Period", "Slash", "Backquote",
+    "Mouse0", "Mouse1", "Mouse2",
+    // clang-format on
 };
+static_assert(KEY_NAMES.back() == "Mouse2", "KEY_NAMES must list every KeyCode in order");
 
 struct Finger {
     int id = 0;

@@ -263,6 +263,11 @@ TEST(KeyCodeNames, RoundTripAndUnknownNames) {
         auto code = static_cast<KeyCode>(i);
         EXPECT_EQ(KeyCodeFromName(KeyCodeName(code)), code) << KeyCodeName(code);
     }
+    EXPECT_EQ(KeyCodeName(KeyCode::Z), "Z");
+    EXPECT_EQ(KeyCodeName(KeyCode::Alpha9), "Alpha9");
+    EXPECT_EQ(KeyCodeName(KeyCode::Space), "Space");
+    EXPECT_EQ(KeyCodeName(KeyCode::RightAlt), "RightAlt");
+    EXPECT_EQ(KeyCodeName(KeyCode::F12), "F12");
     EXPECT_EQ(KeyCodeFromName("space"), KeyCode::None);
     EXPECT_EQ(KeyCodeFromName("Count"), KeyCode::None);
     EXPECT_EQ(KeyCodeName(KeyCode::Count), "None");
