@@ -51,6 +51,9 @@ public:
     // Diagnostic output of Log and Error up to `level`; None turns it off.
     static void SetDiagnostic(Level level);
     static Level Diagnostic();
+    // True when a message of `level` would be written; per-frame callers test this before
+    // composing a text that would only be discarded.
+    static bool Writes(Level level) { return level != Level::None && level <= Diagnostic(); }
     // "None", "Critical", ...; ParseLevel gives false for an unknown name.
     static const char* LevelName(Level level);
     static bool ParseLevel(std::string_view name, Level& out);
