@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
@@ -209,6 +210,32 @@ TEST_F(PointerEventsTest, SamplesComeFromTheInstalledSourceOnEachFrame) {
     EXPECT_TRUE(log.empty());
     Engine::Step();
     EXPECT_EQ(log, std::vector<std::string>{"A.onClick"});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class GalleryTest : public ui_test::CanvasTest {};
+
+TEST_F(GalleryTest, GalleryLoadsAndItsFadeButtonFadesThePanel) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("gallery", LoadSceneMode::Single, error)) << error;
+    GameObject* button = GameObject::Find("FadeButton");
+    GameObject* panel = GameObject::Find("FadingPanel");
+    ASSERT_TRUE(button && panel);
+    auto corners = static_cast<RectTransform*>(button->transform())->GetWorldCorners();
+    Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    EXPECT_EQ(EventSystem::RaycastTop(centre), button);
+    EventSystem::Process({{0, centre, true}});
+    EventSystem::Process({{0, centre, false}});
+    Engine::Run(60);
+    EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 0);
+    CanvasDrawList list;
+    BuildCanvasDrawList(list);
+    EXPECT_GT(list.quads.size(), 5u);
 }
 
 }  // namespace
