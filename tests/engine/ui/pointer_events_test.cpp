@@ -16,7 +16,7 @@ namespace {
 
 using namespace engine;
 
-std::vector<std::string> log;
+std::vector<std::string> events;
 
 // Records the drag events it gets as "<object>.<event>".
 class DragProbe : public Behaviour,
@@ -30,21 +30,21 @@ public:
     void OnDrag(PointerEventData&) override { Note("Drag"); }
     void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
     void OnPointerClick(PointerEventData&) override { Note("Click"); }
-    void Note(const char* e) { log.push_back(gameObject()->name + "." + e); }
+    void Note(const char* e) { events.push_back(gameObject()->name + "." + e); }
 };
 
 // A target for persistent calls.
 class Counter : public Behaviour {
     HUSHRUN_TYPE(Counter, Behaviour)
 public:
-    void Bump(int by) { log.push_back("Bump " + std::to_string(by)); }
+    void Bump(int by) { events.push_back("Bump " + std::to_string(by)); }
 };
 
 class PointerEventsTest : public ui_test::CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        log.clear();
+        events.clear();
         canvas = MakeCanvas();
     }
     void Send(Vector2 p, bool pressed, int id = 0) {
@@ -59,7 +59,7 @@ protected:
     Button* MakeButton(Transform* parent, const char* name, Vector2 centre) {
         Image* img = MakeImage(parent, name, centre - Vector2(540, 960), {200, 100});
         Button* b = img->gameObject()->AddComponent<Button>();
-        b->onClick.AddListener([name] { log.push_back(std::string(name) + ".onClick"); });
+        b->onClick.AddListener([name] { events.push_back(std::string(name) + ".onClick"); });
         return b;
     }
     RectTransform* canvas = nullptr;
@@ -119,13 +119,13 @@ TEST_F(PointerEventsTest, ButtonClicksOnlyWhenReleasedOverItself) {
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        log.clear();
+        events.clear();
         canvas = MakeCanvas();
         Button* buttonA = MakeButton(canvas, "A", a);
         MakeButton(canvas, "B", b);
         buttonA->interactable = c.interactable;
         Gesture(c.path);
-        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_EQ(events, c.expected) << c.name;
     }
 }
 
@@ -136,10 +136,10 @@ TEST_F(PointerEventsTest, NonInteractableGroupSilencesButtonsBelowIt) {
     group->interactable = false;
     EXPECT_FALSE(button->IsInteractable());
     Gesture({{540, 960}, {540, 960}});
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(events.empty());
     group->interactable = true;
     Gesture({{540, 960}, {540, 960}});
-    EXPECT_EQ(log, std::vector<std::string>{"A.onClick"});
+    EXPECT_EQ(events, std::vector<std::string>{"A.onClick"});
 }
 
 TEST_F(PointerEventsTest, DragBeginsAtTheThresholdAndTakesTheClickFromAButtonBelow) {
@@ -152,13 +152,13 @@ TEST_F(PointerEventsTest, DragBeginsAtTheThresholdAndTakesTheClickFromAButtonBel
     };
     for (const Case& c : cases) {
         Engine::Reset();
-        log.clear();
+        events.clear();
         canvas = MakeCanvas();
         RectTransform* list = MakeRect(canvas, "List", {0, 0}, {1080, 1920});
         list->gameObject()->AddComponent<DragProbe>();
         MakeButton(list, "A", {540, 960});
         Gesture({{540, 960}, {540 + c.move * 0.6f, 960 + c.move * 0.8f}});
-        EXPECT_EQ(log, c.expected) << "moved " << c.move << " px";
+        EXPECT_EQ(events, c.expected) << "moved " << c.move << " px";
     }
 }
 
@@ -167,16 +167,16 @@ TEST_F(PointerEventsTest, DraggingObjectKeepsItsOwnClickAndTouchesAreSeparatePoi
     knob->gameObject()->AddComponent<DragProbe>();
     // Drag the object itself and come back over it: the press is still its own, so it clicks.
     Gesture({{540, 960}, {600, 960}, {560, 960}});
-    EXPECT_EQ(log, (std::vector<std::string>{"Knob.BeginDrag", "Knob.Drag", "Knob.Drag",
-                                             "Knob.Click", "Knob.EndDrag"}));
-    log.clear();
+    EXPECT_EQ(events, (std::vector<std::string>{"Knob.BeginDrag", "Knob.Drag", "Knob.Drag",
+                                                "Knob.Click", "Knob.EndDrag"}));
+    events.clear();
     // A second finger lifting elsewhere does not end the first finger's drag; a touch that
     // disappears from the samples is released.
     EventSystem::Process({{1, {540, 960}, true}, {2, {10, 10}, true}});
     EventSystem::Process({{1, {540, 990}, true}, {2, {10, 10}, false}});
-    EXPECT_EQ(log, (std::vector<std::string>{"Knob.BeginDrag", "Knob.Drag"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Knob.BeginDrag", "Knob.Drag"}));
     EventSystem::Process({});
-    EXPECT_EQ(log.back(), "Knob.EndDrag");
+    EXPECT_EQ(events.back(), "Knob.EndDrag");
     EXPECT_EQ(EventSystem::GetPointer(1), nullptr);
 }
 
@@ -195,7 +195,7 @@ TEST_F(PointerEventsTest, PersistentCallsRunBeforeRuntimeListenersAndBadOnesAreS
     button->onClick.persistentCalls.push_back({counter, "NoSuchMethod", {}});  // logged
     button->onClick.persistentCalls.push_back({counter, "Bump", three});
     Gesture({{540, 960}, {540, 960}});
-    EXPECT_EQ(log, (std::vector<std::string>{"Bump 3", "A.onClick"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Bump 3", "A.onClick"}));
 }
 
 TEST_F(PointerEventsTest, SamplesComeFromTheInstalledSourceOnEachFrame) {
@@ -207,9 +207,9 @@ TEST_F(PointerEventsTest, SamplesComeFromTheInstalledSourceOnEachFrame) {
         ++frame;
     });
     Engine::Step();
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(events.empty());
     Engine::Step();
-    EXPECT_EQ(log, std::vector<std::string>{"A.onClick"});
+    EXPECT_EQ(events, std::vector<std::string>{"A.onClick"});
 }
 
 }  // namespace
