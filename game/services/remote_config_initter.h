@@ -1,0 +1,22 @@
+// RemoteConfigInitter: on creation, shows the banner or the first rating prompt, and copies the
+// remote colour scheme and controls mode into their variables.
+#pragma once
+
+#include "engine/core/component.h"
+#include "kitbag/variables/boolean_reference.h"
+#include "kitbag/variables/integer_reference.h"
+
+namespace game {
+
+class RemoteConfigInitter : public engine::Behaviour {
+    HUSHRUN_TYPE(RemoteConfigInitter, engine::Behaviour)
+
+public:
+    kitbag::IntegerReference levelN;
+    kitbag::IntegerReference schemeN;
+    kitbag::BooleanReference controlsType;
+
+    void Awake() override;
+};
+
+}  // namespace game
