@@ -75,9 +75,12 @@ void TrailRenderer::Advance(float now) {
     std::erase_if(points_, [&](const Point& p) { return now - p.birth >= time; });
     if (!emitting) return;
     Vector3 here = transform()->position();
-    if (points_.empty() ||
-        (points_.back().position - here).sqrMagnitude() >= minVertexDistance * minVertexDistance)
+    // Measured from the last point laid, even once it has expired, so standing still lays none.
+    if (!hasLast_ || (lastLaid_ - here).sqrMagnitude() >= minVertexDistance * minVertexDistance) {
         points_.push_back({here, now});
+        lastLaid_ = here;
+        hasLast_ = true;
+    }
 }
 
 void TrailRenderer::AppendGeometry(DrawList& list, const Camera& camera) {

@@ -45,7 +45,10 @@ public:
     Gradient colorGradient;
 
     // Forgets every point.
-    void Clear() { points_.clear(); }
+    void Clear() {
+        points_.clear();
+        hasLast_ = false;
+    }
     int positionCount() const { return static_cast<int>(points_.size()); }
 
     void OnEnable() override;
@@ -61,6 +64,8 @@ private:
         float birth;
     };
     std::vector<Point> points_;  // oldest first
+    Vector3 lastLaid_;
+    bool hasLast_ = false;
 };
 
 // Appends a camera-facing ribbon through points with per-point widths and colours.

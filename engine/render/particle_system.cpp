@@ -56,6 +56,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play() {
     if (playing_) return;
     playing_ = true;
+    endPending_ = true;
     cycleTime_ = 0.0f;
     delayLeft_ = startDelay;
     emitCarry_ = 0.0f;
@@ -138,9 +139,9 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += g;
         p.position += p.velocity * dt;
     }
-    bool hadParticles = !particles_.empty();
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (!playing_ && particles_.empty() && hadParticles) {
+    if (!isPlaying() && endPending_) {
+        endPending_ = false;
         if (stopAction == StopAction::Destroy)
             Destroy(gameObject());
         else if (stopAction == StopAction::Disable)

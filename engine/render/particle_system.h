@@ -75,6 +75,7 @@ private:
     void EmitOne();
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool endPending_ = false;  // played since the last stop action
     float cycleTime_ = 0.0f;
     float delayLeft_ = 0.0f;
     float emitCarry_ = 0.0f;

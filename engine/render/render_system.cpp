@@ -720,8 +720,10 @@ void RenderSystem::DrawFrame() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     s.cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like stable_sort, without its temporary buffer (a heap allocation).
+    for (size_t i = 1; i < s.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j)
+            std::swap(s.cameras[j], s.cameras[j - 1]);
     for (Camera* c : s.cameras)
         if (Exists(c)) DrawCamera(*c);
     s.lastDrawnFrame = Time::frameCount;
