@@ -1,0 +1,381 @@
+// Sprite files: a strict JSON reader, signed-distance rasterising of shapes, and the atlas.
+#include "engine/render/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/log.h"
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside the reader with the JSON pointer of the offending key.
+struct ReadError {
+    std::string where, what;
+};
+
+class Reader {
+public:
+    explicit Reader(const json& j, std::string path = "") : j_(j), path_(std::move(path)) {}
+    const json& value() const { return j_; }
+    const std::string& path() const { return path_; }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw ReadError{path_.empty() ? "/" : path_, what};
+    }
+    void RequireObject(std::initializer_list<const char*> allowed) const {
+        if (!j_.is_object()) Fail("expected an object");
+        for (auto it = j_.begin(); it != j_.end(); ++it) {
+            bool ok = false;
+            for (const char* a : allowed) ok = ok || it.key() == a;
+            if (!ok) Reader(it.value(), path_ + "/" + it.key()).Fail("unknown key");
+        }
+    }
+    bool Has(const char* key) const { return j_.contains(key); }
+    Reader At(const char* key) const {
+        if (!j_.contains(key)) Reader(j_, path_ + "/" + key).Fail("missing");
+        return Reader(j_.at(key), path_ + "/" + key);
+    }
+    Reader At(size_t i) const { return Reader(j_.at(i), path_ + "/" + std::to_string(i)); }
+    float Number() const {
+        if (!j_.is_number()) Fail("expected a number");
+        return j_.get<float>();
+    }
+    float Positive() const {
+        float v = Number();
+        if (!(v > 0.0f)) Fail("expected a number above 0");
+        return v;
+    }
+    bool Bool() const {
+        if (!j_.is_boolean()) Fail("expected true or false");
+        return j_.get<bool>();
+    }
+    std::string String() const {
+        if (!j_.is_string()) Fail("expected a string");
+        return j_.get<std::string>();
+    }
+    size_t ArraySize() const {
+        if (!j_.is_array()) Fail("expected an array");
+        return j_.size();
+    }
+    Vector2 Vec2() const {
+        if (!j_.is_array() || j_.size() != 2) Fail("expected [x, y]");
+        return {At(size_t{0}).Number(), At(size_t{1}).Number()};
+    }
+    Color ColorValue() const {
+        Color c;
+        if (!j_.is_string() || !Color::FromHex(j_.get<std::string>(), c))
+            Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return c;
+    }
+
+private:
+    const json& j_;
+    std::string path_;
+};
+
+// Signed distance (negative inside) in authored pixels.
+using Distance = std::function<float(Vector2)>;
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    Vector2 ab = b - a, ap = p - a;
+    float len2 = Vector2::Dot(ab, ab);
+    float t = len2 > 0.0f ? Mathf::Clamp01(Vector2::Dot(ap, ab) / len2) : 0.0f;
+    return (ap - ab * t).magnitude();
+}
+
+struct Canvas {
+    int w, h;
+    float scale;
+    std::vector<float> rgba;  // straight alpha, rows from the bottom
+
+    void Paint(const std::vector<float>& coverage, const Color& c, bool cut) {
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            float cov = coverage[i];
+            if (cov <= 0.0f) continue;
+            float* d = &rgba[i * 4];
+            if (cut) {
+                d[3] *= 1.0f - cov;
+                continue;
+            }
+            float a = c.a * cov;
+            float outA = a + d[3] * (1.0f - a);
+            if (outA > 0.0f) {
+                d[0] = (c.r * a + d[0] * d[3] * (1.0f - a)) / outA;
+                d[1] = (c.g * a + d[1] * d[3] * (1.0f - a)) / outA;
+                d[2] = (c.b * a + d[2] * d[3] * (1.0f - a)) / outA;
+            }
+            d[3] = outA;
+        }
+    }
+    void Fill(const Distance& sdf, std::vector<float>& coverage) const {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Vector2 p{(x + 0.5f) / scale, (y + 0.5f) / scale};
+                coverage[static_cast<size_t>(y) * w + x] = Mathf::Clamp01(0.5f - sdf(p) * scale);
+            }
+    }
+};
+
+std::vector<Vector2> Points(const Reader& r, size_t minimum) {
+    size_t n = r.ArraySize();
+    if (n < minimum) r.Fail("expected at least " + std::to_string(minimum) + " points");
+    std::vector<Vector2> pts;
+    for (size_t i = 0; i < n; ++i) pts.push_back(r.At(i).Vec2());
+    return pts;
+}
+
+void DrawShape(const Reader& s, Canvas& canvas, std::vector<float>& coverage) {
+    static const char* kinds[] = {"circle", "ring", "rect", "polygon", "stroke", "glyph"};
+    s.RequireObject({"circle", "ring", "rect", "polygon", "stroke", "glyph", "color", "cut"});
+    Color color = s.Has("color") ? s.At("color").ColorValue() : Color::white;
+    bool cut = s.Has("cut") && s.At("cut").Bool();
+    const char* kind = nullptr;
+    for (const char* k : kinds)
+        if (s.Has(k)) {
+            if (kind) s.Fail(std::string("more than one shape (") + kind + " and " + k + ")");
+            kind = k;
+        }
+    if (!kind) s.Fail("expected one of circle, ring, rect, polygon, stroke, glyph");
+    Reader g = s.At(kind);
+    std::string k = kind;
+    std::fill(coverage.begin(), coverage.end(), 0.0f);
+    if (k == "circle") {
+        g.RequireObject({"center", "radius"});
+        Vector2 c = g.At("center").Vec2();
+        float r = g.At("radius").Positive();
+        canvas.Fill([=](Vector2 p) { return (p - c).magnitude() - r; }, coverage);
+    } else if (k == "ring") {
+        g.RequireObject({"center", "radius", "width"});
+        Vector2 c = g.At("center").Vec2();
+        float r = g.At("radius").Positive(), half = g.At("width").Positive() * 0.5f;
+        canvas.Fill([=](Vector2 p) { return std::fabs((p - c).magnitude() - r) - half; }, coverage);
+    } else if (k == "rect") {
+        g.RequireObject({"min", "max", "radius"});
+        Vector2 lo = g.At("min").Vec2(), hi = g.At("max").Vec2();
+        if (hi.x <= lo.x || hi.y <= lo.y) g.At("max").Fail("max must lie above and right of min");
+        float r = g.Has("radius") ? g.At("radius").Number() : 0.0f;
+        Vector2 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        r = std::clamp(r, 0.0f, std::min(half.x, half.y));
+        canvas.Fill(
+            [=](Vector2 p) {
+                float qx = std::fabs(p.x - c.x) - half.x + r,
+                      qy = std::fabs(p.y - c.y) - half.y + r;
+                float outside = Vector2(std::max(qx, 0.0f), std::max(qy, 0.0f)).magnitude();
+                return outside + std::min(std::max(qx, qy), 0.0f) - r;
+            },
+            coverage);
+    } else if (k == "polygon") {
+        g.RequireObject({"points"});
+        std::vector<Vector2> pts = Points(g.At("points"), 3);
+        canvas.Fill(
+            [&](Vector2 p) {
+                float d = 1e9f;
+                bool inside = false;
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+                    if ((pts[i].y > p.y) != (pts[j].y > p.y) &&
+                        p.x < (pts[j].x - pts[i].x) * (p.y - pts[i].y) / (pts[j].y - pts[i].y) +
+                                  pts[i].x)
+                        inside = !inside;
+                }
+                return inside ? -d : d;
+            },
+            coverage);
+    } else if (k == "stroke") {
+        g.RequireObject({"points", "width", "closed"});
+        std::vector<Vector2> pts = Points(g.At("points"), 2);
+        float half = g.At("width").Positive() * 0.5f;
+        bool closed = g.Has("closed") && g.At("closed").Bool();
+        canvas.Fill(
+            [&](Vector2 p) {
+                float d = 1e9f;
+                for (size_t i = 0; i + 1 < pts.size(); ++i)
+                    d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
+                if (closed) d = std::min(d, SegmentDistance(p, pts.back(), pts.front()));
+                return d - half;
+            },
+            coverage);
+    } else {
+        g.RequireObject({"text", "center", "size", "bold"});
+        std::string text = g.At("text").String();
+        size_t i = 0;
+        if (text.empty()) g.At("text").Fail("expected one character");
+        uint32_t cp = DecodeUtf8(text, i);
+        if (i != text.size()) g.At("text").Fail("expected one character");
+        Vector2 c = g.At("center").Vec2();
+        float size = g.At("size").Positive();
+        bool bold = g.Has("bold") && g.At("bold").Bool();
+        if (!AddGlyphCoverage(cp, bold, size * canvas.scale, c.x * canvas.scale, c.y * canvas.scale,
+                              canvas.w, canvas.h, coverage))
+            g.Fail("no font to draw the glyph with");
+    }
+    canvas.Paint(coverage, color, cut);
+}
+
+struct Library {
+    std::unique_ptr<Texture2D> atlas;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+    bool loaded = false;
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+}  // namespace
+
+bool SpriteLibrary::Rasterize(std::string_view text, const std::string& fileName, SpriteImage& out,
+                              std::string& error) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = fileName + ": malformed JSON: " + e.what();
+        return false;
+    }
+    try {
+        Reader root(j);
+        root.RequireObject({"size", "pivot", "border", "scale", "shapes"});
+        Vector2 size = root.At("size").Vec2();
+        if (size.x < 1 || size.y < 1 || size.x > 1024 || size.y > 1024)
+            root.At("size").Fail("expected a size from 1 to 1024 pixels");
+        out.size = size;
+        out.pivot = root.Has("pivot") ? root.At("pivot").Vec2() : Vector2(0.5f, 0.5f);
+        out.border = {};
+        if (root.Has("border")) {
+            Reader b = root.At("border");
+            if (b.ArraySize() != 4) b.Fail("expected [left, bottom, right, top]");
+            out.border = {b.At(size_t{0}).Number(), b.At(size_t{1}).Number(),
+                          b.At(size_t{2}).Number(), b.At(size_t{3}).Number()};
+        }
+        float scale = root.Has("scale") ? root.At("scale").Positive() : 2.0f;
+        if (scale > 8.0f) root.At("scale").Fail("expected a scale up to 8");
+        Canvas canvas{static_cast<int>(std::ceil(size.x * scale)),
+                      static_cast<int>(std::ceil(size.y * scale)),
+                      scale,
+                      {}};
+        canvas.rgba.assign(static_cast<size_t>(canvas.w) * canvas.h * 4, 0.0f);
+        std::vector<float> coverage(static_cast<size_t>(canvas.w) * canvas.h);
+        Reader shapes = root.At("shapes");
+        size_t n = shapes.ArraySize();
+        for (size_t i = 0; i < n; ++i) DrawShape(shapes.At(i), canvas, coverage);
+        out.width = canvas.w;
+        out.height = canvas.h;
+        out.pixels.resize(canvas.rgba.size());
+        for (size_t i = 0; i < canvas.rgba.size(); ++i)
+            out.pixels[i] = static_cast<uint8_t>(Mathf::Clamp01(canvas.rgba[i]) * 255.0f + 0.5f);
+    } catch (const ReadError& e) {
+        error = fileName + ": " + e.where + ": " + e.what;
+        return false;
+    }
+    return true;
+}
+
+int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string>& errors) {
+    Unload();
+    Library& lib = Lib();
+    lib.loaded = true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    if (ec) {
+        errors.push_back(folder + ": cannot read the sprite folder (" + ec.message() + ")");
+        return 0;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, SpriteImage>> images;
+    for (const fs::path& p : files) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        SpriteImage img;
+        std::string error;
+        if (!Rasterize(ss.str(), p.string(), img, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        images.emplace_back(p.stem().string(), std::move(img));
+    }
+    // Shelf packing, tallest first, with two pixels between sprites against bleeding.
+    std::vector<size_t> order(images.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return images[a].second.height > images[b].second.height;
+    });
+    const int SIZE = 2048, PAD = 2;
+    lib.atlas = std::make_unique<Texture2D>(SIZE, SIZE);
+    lib.atlas->name = "sprites";
+    int x = PAD, y = PAD, shelf = 0;
+    for (size_t idx : order) {
+        auto& [name, img] = images[idx];
+        if (x + img.width + PAD > SIZE) {
+            x = PAD;
+            y += shelf + PAD;
+            shelf = 0;
+        }
+        if (y + img.height + PAD > SIZE) {
+            errors.push_back(name + ": no room left in the sprite atlas");
+            continue;
+        }
+        for (int row = 0; row < img.height; ++row)
+            std::copy_n(&img.pixels[static_cast<size_t>(row) * img.width * 4], img.width * 4,
+                        &lib.atlas->pixels()[(static_cast<size_t>(y + row) * SIZE + x) * 4]);
+        auto s = std::make_unique<Sprite>();
+        s->name = name;
+        s->texture = lib.atlas.get();
+        s->textureRect = Rect(static_cast<float>(x), static_cast<float>(y),
+                              static_cast<float>(img.width), static_cast<float>(img.height));
+        s->uvRect = Rect(s->textureRect.x / SIZE, s->textureRect.y / SIZE,
+                         s->textureRect.width / SIZE, s->textureRect.height / SIZE);
+        s->size = img.size;
+        s->pivot = img.pivot;
+        s->border = img.border;
+        lib.sprites[name] = std::move(s);
+        x += img.width + PAD;
+        shelf = std::max(shelf, img.height);
+    }
+    lib.atlas->Apply();
+    return static_cast<int>(lib.sprites.size());
+}
+
+Sprite* SpriteLibrary::Find(std::string_view name) {
+    Library& lib = Lib();
+    if (!lib.loaded) {
+        std::vector<std::string> errors;
+        std::string folder = contentFolder.empty()
+                                 ? std::string(HUSHRUN_SOURCE_DIR) + "/content/sprites"
+                                 : contentFolder;
+        LoadFolder(folder, errors);
+        for (const std::string& e : errors) Log::Error("Sprites", e);
+    }
+    auto it = lib.sprites.find(name);
+    return it == lib.sprites.end() ? nullptr : it->second.get();
+}
+
+Texture2D* SpriteLibrary::atlas() {
+    return Lib().atlas.get();
+}
+
+void SpriteLibrary::Unload() {
+    Library& lib = Lib();
+    lib.sprites.clear();
+    lib.atlas.reset();
+    lib.loaded = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The screenshot run writes a PNG of its last frame, and names what is wrong otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/screenshot.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+TEST(Screenshot, WritesThePngOfTheLastFrame) {
+    engine::Engine::Reset();
+    auto path = std::filesystem::temp_directory_path() / "hushrun_screenshot_test.png";
+    std::filesystem::remove(path);
+    app::ScreenshotOptions options;
+    options.frames = 3;
+    options.path = path.string();
+    options.width = 90;
+    options.height = 160;
+    std::string error;
+    int rc = app::RunScreenshot(options, error);
+    const char* noGl = std::getenv("HUSHRUN_NO_GL");
+    if (rc != 0 && noGl && std::string(noGl) == "1") GTEST_SKIP() << error;
+    ASSERT_EQ(rc, 0) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 50u);
+    std::filesystem::remove(path);
+
+    options.path.clear();
+    EXPECT_EQ(app::RunScreenshot(options, error), 1);
+    EXPECT_NE(error.find("--screenshot"), std::string::npos);
+    engine::Engine::Reset();
+}
+
+}  // namespace

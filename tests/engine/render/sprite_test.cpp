@@ -1,0 +1,85 @@
+// Sprite files: rasterised coverage, strict reading with file and key in errors, the shipped icons.
+#include <gtest/gtest.h>
+
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+
+namespace {
+
+uint8_t AlphaAt(const SpriteImage& img, int x, int y) {
+    return img.pixels[(static_cast<size_t>(y) * img.width + x) * 4 + 3];
+}
+
+TEST(SpriteRaster, ShapesCoverInsideNotOutsideWithSoftEdges) {
+    SpriteImage img;
+    std::string error;
+    ASSERT_TRUE(SpriteLibrary::Rasterize(R"({ "size": [32, 32], "scale": 1, "shapes": [
+        { "circle": { "center": [16, 16], "radius": 9.5 }, "color": "#FF0000" },
+        { "circle": { "center": [16, 16], "radius": 4 }, "cut": true } ] })",
+                                         "t.json", img, error))
+        << error;
+    EXPECT_EQ(img.width, 32);
+    EXPECT_EQ(AlphaAt(img, 16 + 7, 16), 255);  // in the ring left by the cut
+    EXPECT_EQ(AlphaAt(img, 16, 16), 0);        // cut out
+    EXPECT_EQ(AlphaAt(img, 1, 1), 0);          // outside
+    // The edge pixel centred on the rim (radius 9.5) is partly covered (anti-aliased).
+    uint8_t edge = AlphaAt(img, 16 + 9, 16);
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+    EXPECT_EQ(img.pixels[(16 * 32 + 23) * 4], 255);  // red
+}
+
+TEST(SpriteRaster, BadFilesNameFileAndKey) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{ \"size\": [8, 8], \"shapes\": [", "t.json: malformed JSON"},
+        {R"({ "shapes": [] })", "t.json: /size: missing"},
+        {R"({ "size": [8, 8], "shapes": [], "colour": 1 })", "t.json: /colour: unknown key"},
+        {R"({ "size": [8], "shapes": [] })", "t.json: /size: expected [x, y]"},
+        {R"({ "size": [8, 8], "shapes": [ { "circle": { "center": [1, 1], "radius": "a" } } ] })",
+         "t.json: /shapes/0/circle/radius: expected a number"},
+        {R"({ "size": [8, 8], "shapes": [ { "blob": {} } ] })",
+         "t.json: /shapes/0/blob: unknown key"},
+        {R"({ "size": [8, 8], "shapes": [ { "color": "#FFF" } ] })",
+         "t.json: /shapes/0/color: expected a colour"},
+        {R"({ "size": [8, 8], "shapes": [ { "polygon": { "points": [[0, 0], [1, 1]] } } ] })",
+         "t.json: /shapes/0/polygon/points: expected at least 3 points"},
+    };
+    for (const Case& c : cases) {
+        SpriteImage img;
+        std::string error;
+        EXPECT_FALSE(SpriteLibrary::Rasterize(c.json, "t.json", img, error)) << c.json;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(SpriteLibraryTest, ShippedIconsLoadIntoOneAtlas) {
+    std::vector<std::string> errors;
+    int n = SpriteLibrary::LoadFolder(std::string(HUSHRUN_SOURCE_DIR) + "/content/sprites", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GE(n, 14);
+    for (const char* name : {"hand", "coin", "key", "chest", "gear", "sound", "vibration", "check",
+                             "lock", "arrow_left", "arrow_right", "arrow_up", "circle", "button"}) {
+        Sprite* s = SpriteLibrary::Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->texture, SpriteLibrary::atlas());
+        // Every icon draws something inside its rect.
+        int opaque = 0;
+        for (int y = 0; y < static_cast<int>(s->textureRect.height); ++y)
+            for (int x = 0; x < static_cast<int>(s->textureRect.width); ++x)
+                opaque += s->texture
+                              ->GetPixel(static_cast<int>(s->textureRect.x) + x,
+                                         static_cast<int>(s->textureRect.y) + y)
+                              .a > 128;
+        EXPECT_GT(opaque, 100) << name;
+    }
+    EXPECT_EQ(SpriteLibrary::Find("button")->border.x, 32.0f);
+    EXPECT_EQ(SpriteLibrary::Find("nothing"), nullptr);
+}
+
+}  // namespace
