@@ -5,7 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 
 namespace app {
 

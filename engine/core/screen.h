@@ -9,6 +9,10 @@ struct Screen {
     static inline int height = 960;
     // Dots per inch of the display (a phone-like 160 when unknown).
     static inline float dpi = 160.0f;
+    static void SetResolution(int w, int h) {
+        width = w > 0 ? w : 1;
+        height = h > 0 ? h : 1;
+    }
 };
 
 }  // namespace engine

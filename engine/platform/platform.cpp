@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 
 namespace engine {
 

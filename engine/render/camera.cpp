@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 
 namespace engine {
 

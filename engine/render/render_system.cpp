@@ -22,7 +22,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_batch.h"

@@ -5,7 +5,7 @@
 #include "engine/core/quaternion.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/engine_fixture.h"
