@@ -16,7 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
+#include "engine/core/screen.h"
 
 namespace {
 std::atomic<long> allocations{0};
