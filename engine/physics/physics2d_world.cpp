@@ -1,0 +1,747 @@
+// The 2D world on Box2D: bodies and fixtures for the 2D components, the transform sync around
+// each step, ray casts, and contact pairs turned into 2D messages.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+HUSHRUN_REGISTER_TYPE(Rigidbody2D)
+HUSHRUN_REGISTER_TYPE(BoxCollider2D)
+HUSHRUN_REGISTER_TYPE(CircleCollider2D)
+
+struct Body2DState {
+    Rigidbody2D* owner = nullptr;
+    b2Body* body = nullptr;
+    Vector2 lastPosition;
+    float lastAngle = 0;  // degrees
+    bool hasMove = false;
+    Vector2 move;
+    bool moved = false;
+    Vector2 preStepVelocity;
+    // Fields last pushed to Box2D.
+    RigidbodyType2D type = RigidbodyType2D::Dynamic;
+    float mass = -1, gravityScale = -1, drag = -1, angularDrag = -1;
+    bool freezeRotation = false;
+};
+
+struct Collider2DState {
+    Collider2D* owner = nullptr;
+    Body2DState* body = nullptr;  // null: on its own static body
+    b2Body* staticBody = nullptr;
+    b2Fixture* fixture = nullptr;
+    float signature[6] = {};
+    Transform* parentSeen = nullptr;
+    Vector2 lastPosition;
+    float lastAngle = 0;
+};
+
+namespace {
+
+constexpr float D2R = 0.017453292f;
+constexpr float R2D = 57.29578f;
+
+b2Vec2 ToB2(const Vector2& v) {
+    return {v.x, v.y};
+}
+Vector2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+float ZAngle(const Transform* t) {
+    // The turn of the object's x axis in the XY plane.
+    Vector3 r = t->rotation() * Vector3::right;
+    return std::atan2(r.y, r.x) * R2D;
+}
+uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
+    uint32_t ia = static_cast<uint32_t>(a->GetInstanceID());
+    uint32_t ib = static_cast<uint32_t>(b->GetInstanceID());
+    if (ia > ib) std::swap(ia, ib);
+    return (static_cast<uint64_t>(ia) << 32) | ib;
+}
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+struct Pair2D {
+    uint64_t key = 0;
+    Ref<Collider2D> a, b;
+    Collider2D* rawA = nullptr;
+    Collider2D* rawB = nullptr;
+    bool trigger = false;
+    bool entered = false;
+    uint32_t stepSeen = 0;
+    std::vector<ContactPoint2D> contacts;  // as seen from a
+};
+
+class World2D;
+
+class Listener2D : public b2ContactFilter, public b2ContactListener {
+public:
+    explicit Listener2D(World2D* w) : world_(w) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+        auto& rec = impulses[contact];
+        for (int i = 0; i < impulse->count && i < 2; ++i) rec[i] = impulse->normalImpulses[i];
+    }
+    std::unordered_map<const b2Contact*, std::array<float, 2>> impulses;
+
+private:
+    World2D* world_;
+};
+
+class World2D : public Subsystem {
+public:
+    static World2D& Get() {
+        static World2D* w = [] {
+            auto* world = new World2D();
+            Engine::AddSubsystem(world, 101);
+            return world;
+        }();
+        return *w;
+    }
+
+    World2D() : listener_(this) { Create(); }
+
+    void Create() {
+        const ProjectSettings& ps = ProjectSettings::Current();
+        for (int i = 0; i < 32; ++i) matrix[i] = ps.collisionMatrix[static_cast<size_t>(i)];
+        queriesHitTriggers = ps.queriesHitTriggers;
+        world_ = std::make_unique<b2World>(ToB2(ps.gravity2D));
+        world_->SetContactFilter(&listener_);
+        world_->SetContactListener(&listener_);
+    }
+
+    void Reset() override {
+        pairs_.clear();
+        index_.clear();
+        for (Collider2DState* s : colliders_) delete s;
+        for (Body2DState* b : bodies_) delete b;
+        colliders_.clear();
+        bodies_.clear();
+        world_.reset();
+        Create();
+    }
+
+    b2World& world() { return *world_; }
+
+    // [bodies]
+    void AddBody(Rigidbody2D* rb) {
+        if (rb->state()) return;
+        auto* s = new Body2DState();
+        s->owner = rb;
+        rb->SetState(s);
+        bodies_.push_back(s);
+        b2BodyDef def;
+        const Transform* t = rb->transform();
+        def.position = ToB2(Vector2(t->position()));
+        def.angle = ZAngle(t) * D2R;
+        def.type = b2_dynamicBody;
+        s->body = world_->CreateBody(&def);
+        s->lastPosition = Vector2(t->position());
+        s->lastAngle = ZAngle(t);
+        SyncFields(*s);
+        // Colliders below that now belong to this body.
+        for (Collider2DState* c : colliders_)
+            if (c->owner->transform()->IsChildOf(t) &&
+                c->owner->GetComponentInParent<Rigidbody2D>() == rb)
+                Reattach(*c);
+    }
+
+    void RemoveBody(Rigidbody2D* rb) {
+        Body2DState* s = rb->state();
+        if (!s) return;
+        std::vector<Collider2DState*> members;
+        for (Collider2DState* c : colliders_)
+            if (c->body == s) members.push_back(c);
+        for (Collider2DState* c : members) {
+            EndPairsOf(c->owner);
+            Detach(*c);
+        }
+        world_->DestroyBody(s->body);
+        rb->SetState(nullptr);
+        std::erase(bodies_, s);
+        delete s;
+        for (Collider2DState* c : members) Attach(*c);
+    }
+
+    void SyncFields(Body2DState& s) {
+        Rigidbody2D* rb = s.owner;
+        if (rb->bodyType != s.type || s.mass < 0) {
+            s.type = rb->bodyType;
+            s.body->SetType(s.type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                            : s.type == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                   : b2_staticBody);
+        }
+        if (rb->gravityScale != s.gravityScale)
+            s.body->SetGravityScale(s.gravityScale = rb->gravityScale);
+        if (rb->drag != s.drag) s.body->SetLinearDamping(s.drag = rb->drag);
+        if (rb->angularDrag != s.angularDrag)
+            s.body->SetAngularDamping(s.angularDrag = rb->angularDrag);
+        if (rb->freezeRotation != s.freezeRotation || rb->mass != s.mass) {
+            s.freezeRotation = rb->freezeRotation;
+            s.mass = std::max(1e-4f, rb->mass);
+            s.body->SetFixedRotation(s.freezeRotation);
+            ApplyMass(s);
+        }
+    }
+
+    // Box2D derives mass from density; we want the body's mass whatever its fixtures.
+    void ApplyMass(Body2DState& s) {
+        if (s.type != RigidbodyType2D::Dynamic) return;
+        s.body->ResetMassData();
+        b2MassData md;
+        s.body->GetMassData(&md);
+        const float scale = md.mass > 0 ? s.mass / md.mass : 0;
+        md.mass = s.mass;
+        md.I = md.mass > 0 && scale > 0 ? md.I * scale : 0.1f * s.mass;
+        if (s.freezeRotation) md.I = 0;
+        s.body->SetMassData(&md);
+    }
+
+    // [colliders]
+    void Signature(const Collider2D& c, float out[6]) const {
+        Vector3 sc = c.transform()->lossyScale();
+        out[0] = std::fabs(sc.x);
+        out[1] = std::fabs(sc.y);
+        out[2] = c.offset.x;
+        out[3] = c.offset.y;
+        if (auto* b = dynamic_cast<const BoxCollider2D*>(&c)) {
+            out[4] = b->size.x;
+            out[5] = b->size.y;
+        } else if (auto* k = dynamic_cast<const CircleCollider2D*>(&c)) {
+            out[4] = k->radius;
+            out[5] = 0;
+        }
+        out[5] += c.isTrigger ? 1000.0f : 0.0f;
+    }
+
+    void AddCollider(Collider2D* c) {
+        if (c->state()) return;
+        auto* s = new Collider2DState();
+        s->owner = c;
+        c->SetState(s);
+        colliders_.push_back(s);
+        Attach(*s);
+    }
+
+    void RemoveCollider(Collider2D* c) {
+        Collider2DState* s = c->state();
+        if (!s) return;
+        EndPairsOf(c);
+        Detach(*s);
+        std::erase(colliders_, s);
+        c->SetState(nullptr);
+        delete s;
+    }
+
+    void Attach(Collider2DState& s) {
+        Collider2D* c = s.owner;
+        const Transform* t = c->transform();
+        Signature(*c, s.signature);
+        s.parentSeen = t->parent();
+        Rigidbody2D* rb = c->GetComponentInParent<Rigidbody2D>();
+        s.body = rb ? rb->state() : nullptr;
+        b2Body* host = nullptr;
+        // The shape's pose relative to its host body.
+        Vector2 origin = Vector2(t->position());
+        float angle = ZAngle(t);
+        if (s.body) {
+            host = s.body->body;
+            const Transform* bt = s.body->owner->transform();
+            Vector2 d = origin - Vector2(bt->position());
+            float ba = ZAngle(bt) * D2R;
+            origin = {std::cos(-ba) * d.x - std::sin(-ba) * d.y,
+                      std::sin(-ba) * d.x + std::cos(-ba) * d.y};
+            angle -= ZAngle(bt);
+        } else {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = ToB2(origin);
+            def.angle = angle * D2R;
+            host = s.staticBody = world_->CreateBody(&def);
+            s.lastPosition = origin;
+            s.lastAngle = angle;
+            origin = Vector2::zero;
+            angle = 0;
+        }
+        Vector3 sc = t->lossyScale();
+        Vector2 off{c->offset.x * sc.x, c->offset.y * sc.y};
+        const float a = angle * D2R;
+        Vector2 center = origin + Vector2{std::cos(a) * off.x - std::sin(a) * off.y,
+                                          std::sin(a) * off.x + std::cos(a) * off.y};
+        b2FixtureDef fd;
+        fd.isSensor = c->isTrigger;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        b2PolygonShape box;
+        b2CircleShape circle;
+        if (auto* b = dynamic_cast<const BoxCollider2D*>(c)) {
+            float hx = std::max(1e-3f, std::fabs(b->size.x * sc.x) * 0.5f);
+            float hy = std::max(1e-3f, std::fabs(b->size.y * sc.y) * 0.5f);
+            box.SetAsBox(hx, hy, ToB2(center), a);
+            fd.shape = &box;
+        } else if (auto* k = dynamic_cast<const CircleCollider2D*>(c)) {
+            circle.m_radius =
+                std::max(1e-3f, std::fabs(k->radius) * std::max(std::fabs(sc.x), std::fabs(sc.y)));
+            circle.m_p = ToB2(center);
+            fd.shape = &circle;
+        } else {
+            return;
+        }
+        s.fixture = host->CreateFixture(&fd);
+        if (s.body) ApplyMass(*s.body);
+    }
+
+    void Detach(Collider2DState& s) {
+        if (s.staticBody) {
+            world_->DestroyBody(s.staticBody);
+        } else if (s.fixture && s.body) {
+            s.body->body->DestroyFixture(s.fixture);
+            ApplyMass(*s.body);
+        }
+        s.staticBody = nullptr;
+        s.fixture = nullptr;
+        s.body = nullptr;
+    }
+
+    void Reattach(Collider2DState& s) {
+        Detach(s);
+        Attach(s);
+    }
+
+    // [sync]
+    void Sync() {
+        for (Collider2DState* s : colliders_) {
+            float sig[6] = {};
+            Signature(*s->owner, sig);
+            if (!std::equal(sig, sig + 6, s->signature) ||
+                s->parentSeen != s->owner->transform()->parent()) {
+                EndPairsOf(s->owner);
+                Reattach(*s);
+                continue;
+            }
+            if (s->staticBody) {
+                const Transform* t = s->owner->transform();
+                Vector2 p(t->position());
+                float a = ZAngle(t);
+                if (p.x != s->lastPosition.x || p.y != s->lastPosition.y || a != s->lastAngle) {
+                    s->staticBody->SetTransform(ToB2(p), a * D2R);
+                    s->lastPosition = p;
+                    s->lastAngle = a;
+                }
+            }
+        }
+        for (Body2DState* b : bodies_) {
+            SyncFields(*b);
+            const Transform* t = b->owner->transform();
+            Vector2 p(t->position());
+            float a = ZAngle(t);
+            b->moved = false;
+            if (p.x != b->lastPosition.x || p.y != b->lastPosition.y || a != b->lastAngle) {
+                b->body->SetTransform(ToB2(p), a * D2R);
+                b->body->SetAwake(true);
+                b->lastPosition = p;
+                b->lastAngle = a;
+            }
+        }
+    }
+
+    void PhysicsStep(float dt) override {
+        Sync();
+        for (Body2DState* b : bodies_) {
+            b->preStepVelocity = FromB2(b->body->GetLinearVelocity());
+            if (!b->hasMove) continue;
+            b->hasMove = false;
+            b->moved = true;
+            if (b->type == RigidbodyType2D::Kinematic) {
+                b->body->SetLinearVelocity(ToB2((b->move - FromB2(b->body->GetPosition())) / dt));
+            } else {
+                b->body->SetTransform(ToB2(b->move), b->body->GetAngle());
+            }
+        }
+        listener_.impulses.clear();
+        world_->Step(dt, 8, 3);
+        for (Body2DState* b : bodies_) {
+            if (b->type == RigidbodyType2D::Kinematic && b->moved)
+                b->body->SetLinearVelocity(b2Vec2(0, 0));
+            if (b->type == RigidbodyType2D::Static) continue;
+            Transform* t = b->owner->transform();
+            Vector2 p = FromB2(b->body->GetPosition());
+            t->SetPosition({p.x, p.y, t->position().z});
+            Vector3 e = t->eulerAngles();
+            t->SetRotation(Quaternion::Euler(e.x, e.y, 0) *
+                           Quaternion::AngleAxis(b->body->GetAngle() * R2D, Vector3::forward));
+            b->lastPosition = Vector2(t->position());
+            b->lastAngle = ZAngle(t);
+        }
+        Collect();
+        Deliver();
+    }
+
+    // [contacts]
+    void Collect() {
+        ++step_;
+        for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching() || !c->IsEnabled()) continue;
+            Collider2D* ca = ColliderOf(c->GetFixtureA());
+            Collider2D* cb = ColliderOf(c->GetFixtureB());
+            if (!ca || !cb) continue;
+            const uint64_t key = PairKey(ca, cb);
+            auto [it, isNew] = index_.try_emplace(key, pairs_.size());
+            if (isNew) {
+                Pair2D p;
+                p.key = key;
+                const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
+                p.rawA = aFirst ? ca : cb;
+                p.rawB = aFirst ? cb : ca;
+                p.a = p.rawA;
+                p.b = p.rawB;
+                p.trigger = ca->isTrigger || cb->isTrigger;
+                pairs_.push_back(std::move(p));
+            }
+            Pair2D& p = pairs_[it->second];
+            if (p.stepSeen != step_) {
+                p.stepSeen = step_;
+                p.contacts.clear();
+            }
+            if (p.trigger) continue;
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            const int n = c->GetManifold()->pointCount;
+            auto imp = listener_.impulses.find(c);
+            // Box2D's normal points from fixture A to B; ours towards the receiver (pair's a).
+            const bool aIsFixtureA = p.rawA == ca;
+            Vector2 normal = FromB2(wm.normal);
+            if (aIsFixtureA) normal = -normal;
+            for (int i = 0; i < n; ++i) {
+                ContactPoint2D cp;
+                cp.point = FromB2(wm.points[i]);
+                cp.normal = normal;
+                cp.separation = wm.separations[i];
+                cp.normalImpulse = imp != listener_.impulses.end() ? imp->second[i] : 0;
+                cp.collider = p.rawA;
+                cp.otherCollider = p.rawB;
+                p.contacts.push_back(cp);
+            }
+        }
+        messages_.clear();
+        for (size_t i = 0; i < pairs_.size();) {
+            Pair2D& p = pairs_[i];
+            if (p.stepSeen == step_) {
+                messages_.push_back({p.key, p.entered ? 1 : 0, {}});
+                p.entered = true;
+                ++i;
+                continue;
+            }
+            Message m{p.key, 2, {}};
+            m.exit.a = p.a;
+            m.exit.b = p.b;
+            m.exit.rawA = p.rawA;
+            m.exit.rawB = p.rawB;
+            m.exit.trigger = p.trigger;
+            messages_.push_back(std::move(m));
+            Erase(i);
+        }
+    }
+
+    void Erase(size_t i) {
+        index_.erase(pairs_[i].key);
+        if (i + 1 != pairs_.size()) {
+            pairs_[i] = std::move(pairs_.back());
+            index_[pairs_[i].key] = i;
+        }
+        pairs_.pop_back();
+    }
+
+    void EndPairsOf(Collider2D* c) {
+        for (size_t i = 0; i < pairs_.size();) {
+            Pair2D& p = pairs_[i];
+            if (p.rawA != c && p.rawB != c) {
+                ++i;
+                continue;
+            }
+            Pair2D gone;
+            gone.a = p.a;
+            gone.b = p.b;
+            gone.rawA = p.rawA;
+            gone.rawB = p.rawB;
+            gone.trigger = p.trigger;
+            const bool entered = p.entered;
+            Erase(i);
+            if (!entered) continue;
+            Collider2D* other = gone.rawA == c ? gone.rawB : gone.rawA;
+            if (!Exists(other)) continue;
+            Send(other, c, gone, other == gone.rawA, 2);
+        }
+    }
+
+    void Deliver() {
+        std::vector<Message> batch;
+        batch.swap(messages_);
+        for (Message& m : batch) {
+            if (m.kind == 2) {
+                if (m.exit.a && Exists(m.exit.rawB))
+                    Send(m.exit.rawA, m.exit.rawB, m.exit, true, 2);
+                if (m.exit.b && Exists(m.exit.rawA))
+                    Send(m.exit.rawB, m.exit.rawA, m.exit, false, 2);
+                continue;
+            }
+            for (int side = 0; side < 2; ++side) {
+                auto it = index_.find(m.key);
+                if (it == index_.end()) break;
+                Pair2D& p = pairs_[it->second];
+                if (!p.a || !p.b) break;
+                if (side == 0)
+                    Send(p.rawA, p.rawB, p, true, m.kind);
+                else
+                    Send(p.rawB, p.rawA, p, false, m.kind);
+            }
+        }
+        batch.clear();
+        if (messages_.empty()) messages_.swap(batch);
+    }
+
+    void Send(Collider2D* self, Collider2D* other, const Pair2D& p, bool selfIsA, int kind) {
+        Rigidbody2D* selfBody = self->attachedRigidbody();
+        Rigidbody2D* otherBody = other->attachedRigidbody();
+        GameObject* targets[2] = {nullptr, nullptr};
+        if (p.trigger) {
+            targets[0] = self->gameObject();
+            if (selfBody && selfBody->gameObject() != targets[0])
+                targets[1] = selfBody->gameObject();
+        } else {
+            targets[0] = selfBody ? selfBody->gameObject() : self->gameObject();
+        }
+        std::vector<Ref<Behaviour>> receivers;
+        for (GameObject* go : targets) {
+            if (!Exists(go)) continue;
+            for (Component* c : go->GetAllComponents())
+                if (Exists(c) && c->GetTypeInfo()->HasHook(kHookContacts))
+                    receivers.emplace_back(static_cast<Behaviour*>(c));
+        }
+        if (receivers.empty()) return;
+        Collision2D col;
+        if (!p.trigger) {
+            col.collider = other;
+            col.otherCollider = self;
+            col.rigidbody = otherBody;
+            col.otherRigidbody = selfBody;
+            col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
+            col.transform = col.gameObject->transform();
+            Vector2 vs =
+                selfBody && selfBody->state() ? selfBody->state()->preStepVelocity : Vector2{};
+            Vector2 vo =
+                otherBody && otherBody->state() ? otherBody->state()->preStepVelocity : Vector2{};
+            col.relativeVelocity = vo - vs;
+            if (kind != 2)
+                for (ContactPoint2D cp : p.contacts) {
+                    if (!selfIsA) {
+                        cp.normal = -cp.normal;
+                        std::swap(cp.collider, cp.otherCollider);
+                    }
+                    col.contacts.push_back(cp);
+                }
+        }
+        for (Ref<Behaviour>& r : receivers) {
+            Behaviour* h = r.Get();
+            if (!h) continue;
+            if (p.trigger) {
+                if (kind == 0)
+                    h->OnTriggerEnter2D(other);
+                else if (kind == 1)
+                    h->OnTriggerStay2D(other);
+                else
+                    h->OnTriggerExit2D(other);
+            } else {
+                if (kind == 0)
+                    h->OnCollisionEnter2D(col);
+                else if (kind == 1)
+                    h->OnCollisionStay2D(col);
+                else
+                    h->OnCollisionExit2D(col);
+            }
+        }
+    }
+
+    uint32_t matrix[32];
+    bool queriesHitTriggers = true;
+
+private:
+    struct Message {
+        uint64_t key;
+        int kind;
+        Pair2D exit;
+    };
+    Listener2D listener_;
+    std::unique_ptr<b2World> world_;
+    std::vector<Collider2DState*> colliders_;
+    std::vector<Body2DState*> bodies_;
+    std::vector<Pair2D> pairs_;
+    std::unordered_map<uint64_t, size_t> index_;
+    std::vector<Message> messages_;
+    uint32_t step_ = 0;
+};
+
+bool Listener2D::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    Collider2D* ca = ColliderOf(a);
+    Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb) return false;
+    const int la = ca->gameObject()->layer & 31, lb = cb->gameObject()->layer & 31;
+    return (world_->matrix[la] >> lb) & 1u;
+}
+
+// Gathers ray hits: the closest, or all of them.
+class RayCallback2D : public b2RayCastCallback {
+public:
+    int mask = 0;
+    bool hitTriggers = true;
+    bool all = false;
+    std::vector<RaycastHit2D> hits;
+    RaycastHit2D closest;
+    Vector2 origin;
+    float length = 0;
+
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || (c->isTrigger && !hitTriggers) ||
+            !LayerMask(mask).Contains(c->gameObject()->layer))
+            return -1;  // ignore, go on
+        RaycastHit2D h;
+        h.collider = c;
+        h.point = FromB2(point);
+        h.normal = FromB2(normal);
+        h.fraction = fraction;
+        h.distance = fraction * length;
+        h.rigidbody = c->attachedRigidbody();
+        h.transform = h.rigidbody ? h.rigidbody->transform() : c->transform();
+        if (all) {
+            hits.push_back(h);
+            return 1;
+        }
+        closest = h;
+        return fraction;
+    }
+};
+
+constexpr float FAR_2D = 1e5f;
+
+void Cast(RayCallback2D& cb, const Vector2& origin, const Vector2& direction, float distance) {
+    World2D& w = World2D::Get();
+    Vector2 dir = direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !(distance > 0)) return;
+    const bool infinite = !std::isfinite(distance);
+    cb.origin = origin;
+    cb.length = infinite ? FAR_2D : distance;
+    cb.hitTriggers = w.queriesHitTriggers;
+    w.world().RayCast(&cb, ToB2(origin), ToB2(origin + dir * cb.length));
+    if (!infinite) return;
+    // Precise distances for an endless ray: the point is exact, the fraction of 1e5 is not.
+    for (RaycastHit2D* h : {&cb.closest}) {
+        if (!h->collider) continue;
+        h->distance = (h->point - origin).magnitude();
+        h->fraction = h->distance / cb.length;
+    }
+    for (RaycastHit2D& h : cb.hits) {
+        h.distance = (h.point - origin).magnitude();
+        h.fraction = h.distance / cb.length;
+    }
+}
+
+}  // namespace
+
+Collider2D::~Collider2D() {
+    if (state_) World2D::Get().RemoveCollider(this);
+}
+void Collider2D::OnEnable() {
+    World2D::Get().AddCollider(this);
+}
+void Collider2D::OnDisable() {
+    World2D::Get().RemoveCollider(this);
+}
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return state_ && state_->body ? state_->body->owner : nullptr;
+}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (state_) World2D::Get().RemoveBody(this);
+}
+void Rigidbody2D::OnEnable() {
+    World2D::Get().AddBody(this);
+}
+void Rigidbody2D::OnDisable() {
+    World2D::Get().RemoveBody(this);
+}
+Vector2 Rigidbody2D::velocity() const {
+    return state_ ? FromB2(state_->body->GetLinearVelocity()) : Vector2::zero;
+}
+void Rigidbody2D::SetVelocity(const Vector2& v) {
+    if (state_) state_->body->SetLinearVelocity(ToB2(v)), state_->body->SetAwake(true);
+}
+float Rigidbody2D::angularVelocity() const {
+    return state_ ? state_->body->GetAngularVelocity() * R2D : 0;
+}
+void Rigidbody2D::SetAngularVelocity(float w) {
+    if (state_) state_->body->SetAngularVelocity(w * D2R), state_->body->SetAwake(true);
+}
+Vector2 Rigidbody2D::position() const {
+    return state_ ? FromB2(state_->body->GetPosition()) : Vector2(transform()->position());
+}
+float Rigidbody2D::rotation() const {
+    return state_ ? state_->body->GetAngle() * R2D : ZAngle(transform());
+}
+void Rigidbody2D::AddForce(const Vector2& force, ForceMode2D mode) {
+    if (!state_) return;
+    World2D::Get().SyncFields(*state_);
+    if (mode == ForceMode2D::Force)
+        state_->body->ApplyForceToCenter(ToB2(force), true);
+    else
+        state_->body->ApplyLinearImpulseToCenter(ToB2(force), true);
+}
+void Rigidbody2D::MovePosition(const Vector2& p) {
+    if (!state_) return;
+    state_->hasMove = true;
+    state_->move = p;
+}
+
+Vector2 Physics2D::gravity() {
+    return FromB2(World2D::Get().world().GetGravity());
+}
+void Physics2D::SetGravity(const Vector2& g) {
+    World2D::Get().world().SetGravity(ToB2(g));
+}
+
+RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                int layerMask) {
+    RayCallback2D cb;
+    cb.mask = layerMask;
+    Cast(cb, origin, direction, distance);
+    return cb.closest;
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                float distance, int layerMask) {
+    RayCallback2D cb;
+    cb.mask = layerMask;
+    cb.all = true;
+    Cast(cb, origin, direction, distance);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    return std::move(cb.hits);
+}
+
+}  // namespace engine

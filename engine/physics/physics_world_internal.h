@@ -1,0 +1,221 @@
+// The 3D world behind the physics face: Bullet objects for colliders and bodies, the sync between
+// transforms and bodies around each step, and the contact pairs that become messages. Only
+// engine/physics sources (and the physics benchmark's raw baseline) include this.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/vector3.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+// The system's Bullet is built in single precision; our conversions assume it.
+static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be the single-precision build");
+
+namespace engine {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
+
+// What a Bullet collision object's user pointer stands for.
+enum ObjectOwnerKind : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+struct BodyState;
+
+// The shape parameters a collider was last built from; a change means a rebuild.
+struct ShapeSignature {
+    float values[12] = {};
+    bool operator==(const ShapeSignature& o) const {
+        for (int i = 0; i < 12; ++i)
+            if (values[i] != o.values[i]) return false;
+        return true;
+    }
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    ShapeKind kind = ShapeKind::Box;
+    BodyState* body = nullptr;  // the body it belongs to (triggers too), or null when static
+    std::unique_ptr<btCollisionShape> shape;
+    // Mesh data kept alive for the mesh shape.
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    // Own Bullet object: static colliders, every trigger, mesh colliders. Null for a non-trigger
+    // collider inside its body's compound.
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;      // index in the body's compound, or -1
+    btTransform localToBody;  // the shape's pose relative to its body (children only)
+    ShapeSignature signature;
+    bool wasTrigger = false;
+    Transform* parentSeen = nullptr;  // re-parenting may change which body it belongs to
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+};
+
+struct JointState {
+    Joint* owner = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;  // null until both bodies are in the world
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderState*> parts;     // non-trigger colliders, in compound order
+    std::vector<ColliderState*> triggers;  // trigger colliders that move with the body
+    bool shapeDirty = true;
+    // Fields last pushed to Bullet.
+    float mass = -1;
+    bool kinematic = false;
+    bool gravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool inWorld = false;
+    // Pose last read from or written to the transform.
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    bool movedThisStep = false;
+    Vector3 preStepVelocity;
+};
+
+// One pair of colliders that touch (or a trigger and what overlaps it), lower instance id first.
+struct ContactPair {
+    uint64_t key = 0;
+    Ref<Collider> a, b;
+    Collider* rawA = nullptr;
+    Collider* rawB = nullptr;
+    bool trigger = false;
+    bool entered = false;
+    uint32_t stepSeen = 0;
+    std::vector<ContactPoint> contacts;  // as seen from a
+    Vector3 impulseOnA;
+};
+
+class PhysicsWorld : public Subsystem {
+public:
+    // The world, created and registered with the engine on first use.
+    static PhysicsWorld& Get();
+
+    void PhysicsStep(float dt) override;
+    void Reset() override;
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+
+    // Rebuilds shapes and bodies whose colliders changed (cheap when nothing did).
+    void SyncStructure();
+    // Queries call this: colliders added since the last step get their fields (usually set
+    // right after AddComponent) before the query looks.
+    void RefreshFresh();
+    // Pushes moved transforms and changed fields to Bullet.
+    void SyncTransforms();
+    void SyncBodyFields(BodyState& b);
+    // Gives every body the world gravity (after it changed) and wakes it.
+    void ApplyGravity();
+
+    // The collider a Bullet hit stands for (childIndex: compound child), or null.
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    // World pose of the collider's shape.
+    static btTransform ShapePose(const ColliderState& s);
+    static bool ContainsPoint(const ColliderState& s, const btVector3& p);
+    static btVector3 ClosestPoint(const ColliderState& s, const btVector3& p);
+
+    btDiscreteDynamicsWorld* bullet() { return world_.get(); }
+    bool LayersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
+    bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    // Cuts a ray of length maxDistance to the part inside the world's bounds; false when the ray
+    // misses them.
+    bool ClipRay(const btVector3& from, const btVector3& dir, float& maxDistance) const;
+
+    Vector3 gravity;
+    bool queriesHitTriggers = true;
+    float defaultMaxAngularVelocity = 7.0f;
+    uint32_t matrix_[32];
+    int structuralVersion = 0;
+
+private:
+    PhysicsWorld();
+    void CreateBullet();
+    void ReadSettings();
+    void BuildShape(ColliderState& s);
+    void Refresh(ColliderState& s);
+    ShapeSignature SignatureOf(const Collider& c) const;
+    void Attach(ColliderState& s);  // into a body or as a static object
+    void Detach(ColliderState& s);
+    void RebuildBody(BodyState& b);
+    void AddBodyToWorld(BodyState& b);
+    void RemoveBodyFromWorld(BodyState& b);
+    void UpdateObjectPose(ColliderState& s);
+    void CreateJoint(JointState& j);
+    void DestroyJoint(JointState& j);
+    void AfterStep();
+    void CollectContacts();
+    void DeliverMessages();
+    // Ends the pairs of a collider leaving the world: Exit to the other side.
+    void EndPairsOf(Collider* c);
+    void Deliver(ContactPair& p, int kind);  // 0 enter, 1 stay, 2 exit
+    void SendCollision(Collider* self, Collider* other, const ContactPair& p, bool selfIsA,
+                       int kind);
+    void SendTrigger(Collider* self, Collider* other, int kind);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<ColliderState*> colliders_;  // owned
+    std::vector<ColliderState*> fresh_;      // added since the last step
+    std::vector<BodyState*> bodies_;         // owned
+    std::vector<JointState*> joints_;        // owned
+    bool structureDirty_ = false;
+
+    std::vector<ContactPair> pairs_;
+    std::unordered_map<uint64_t, size_t> pairIndex_;
+    uint32_t step_ = 0;
+    struct PendingMessage {
+        uint64_t key;
+        int kind;
+        ContactPair exitCopy;  // exits: the pair is gone from the table by then
+    };
+    std::vector<PendingMessage> messages_;
+    // Scratch per nesting depth (a message may destroy things, whose exits deliver inside it).
+    std::vector<std::vector<Ref<Behaviour>>> receivers_;
+    std::vector<Collision> collisions_;
+    int depth_ = 0;
+};
+
+}  // namespace engine
