@@ -9,10 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vector3.h"
 
-#if __has_include("engine/core/bounds.h")
 #include "engine/core/bounds.h"
-#define HUSHRUN_HAS_BOUNDS 1
-#endif
 
 namespace engine {
 
@@ -32,7 +29,6 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape as the world has it (zero size when not in the world).
     void GetWorldAabb(Vector3& min, Vector3& max) const;
-#ifdef HUSHRUN_HAS_BOUNDS
     Bounds bounds() const {
         Vector3 lo, hi;
         GetWorldAabb(lo, hi);
@@ -40,7 +36,6 @@ public:
         b.SetMinMax(lo, hi);
         return b;
     }
-#endif
     // The point on the collider nearest to `position` (the position itself when inside).
     Vector3 ClosestPoint(const Vector3& position) const;
 
