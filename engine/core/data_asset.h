@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/component.h"  // HookMaskOf, which the type macro uses
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 
