@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/game_app.h"
+#include "app/validate.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +18,14 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
+    }
+    if (options->validate) {
+        std::string dir =
+            options->contentDir.empty() ? app::DefaultContentDir() : options->contentDir;
+        auto errors = app::ValidateContent(dir);
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        std::printf("hushrun: %zu content error(s) in %s\n", errors.size(), dir.c_str());
+        return errors.empty() ? 0 : 1;
     }
     return app::RunGame(*options);
 }

@@ -92,6 +92,9 @@ public:
     void StopCoroutine(CoroutineHandle handle);
     void StopAllCoroutines();
 
+    // Fields: enabled.
+    static void Describe(ClassBuilder<Behaviour>& b);
+
 private:
     bool enabled_ = true;
 };

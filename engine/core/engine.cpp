@@ -1,5 +1,7 @@
 // The frame: pending load, input, time, fixed steps, starts and updates, routines, tweens,
 // animators, late updates, destructions, rendering.
+#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -104,6 +106,8 @@ void Engine::Step(double realDelta) {
 
 void Engine::Reset() {
     SceneManager::UnloadAll();
+    Assets::UnloadAll();
+    Content::ClearCache();
     SceneManager::ClearTemplates();
     Lifecycle::Reset();
     EachSubsystem([](Subsystem* s) { s->Reset(); });

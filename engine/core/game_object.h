@@ -97,6 +97,10 @@ public:
     // The first active object with this name in the loaded scenes, or null.
     static GameObject* Find(std::string_view name);
 
+    // No fields (name, layer, tag and active are keys of the scene format); data may call
+    // SetActive.
+    static void Describe(ClassBuilder<GameObject>& b);
+
 private:
     friend class Lifecycle;
     friend class Transform;

@@ -2,6 +2,7 @@
 // announce the load.
 #include "engine/core/scene_manager.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,9 +77,7 @@ int BuildIndexOf(const std::string& key) {
 
 // Wakes the objects of a freshly built scene in creation order. All flags are set first, so an
 // object created while waking under a loaded parent wakes at once like any other.
-void WakeScene(SceneData* data) {
-    std::vector<GameObject*> order;
-    order.swap(data->created);
+void WakeObjects(const std::vector<GameObject*>& order) {
     std::vector<Ref<GameObject>> refs(order.begin(), order.end());
     for (GameObject* go : order) {
         Transform* p = go->transform()->parent();
@@ -89,6 +88,12 @@ void WakeScene(SceneData* data) {
         GameObject* go = r.Get();
         if (go && go->activeInHierarchy()) Lifecycle::ObjectActivated(go);
     }
+}
+
+void WakeScene(SceneData* data) {
+    std::vector<GameObject*> order;
+    order.swap(data->created);
+    WakeObjects(order);
 }
 
 void UnloadScene(int handle) {
@@ -315,6 +320,30 @@ void SceneManager::ClearTemplates() {
         else
             Lifecycle::DestroyNow(t.roots.front());
     }
+}
+
+void SceneManager::AdoptTemplates(const std::vector<GameObject*>& roots,
+                                  const std::vector<GameObject*>& created, Scene scene,
+                                  Transform* parent) {
+    SceneData* data = scene.Data();
+    if (!data) return;
+    auto& store = S().templates;
+    std::erase_if(store.roots, [&](GameObject* g) {
+        return std::find(roots.begin(), roots.end(), g) != roots.end();
+    });
+    for (GameObject* go : created) go->scene_ = data;
+    bool wasLoading = data->loading;
+    // Held as loading while re-parenting, so nothing wakes before everything is in place.
+    data->loading = true;
+    for (GameObject* r : roots) {
+        data->roots.push_back(r);
+        if (parent) r->transform()->SetParent(parent, false);
+    }
+    data->loading = wasLoading;
+    if (wasLoading)
+        data->created.insert(data->created.end(), created.begin(), created.end());
+    else
+        WakeObjects(created);
 }
 
 SceneData* SceneManager::TemplateStore() {

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+class GameObject;
+class Transform;
+
 enum class LoadSceneMode { Single, Additive };
 
 // One entry of the build list: its build index is its position.
@@ -71,6 +74,13 @@ public:
     // Frees the detached template objects (tests and shutdown).
     static void ClearTemplates();
     static SceneData* TemplateStore();
+    // Moves detached template objects (`roots` and all their descendants, `created` listing
+    // every one of them parents first) into a loaded scene, under `parent` when given (which
+    // must be in that scene). In a loading scene they wake with it; otherwise those active in
+    // the hierarchy wake now, in `created` order (Instantiate, content loads).
+    static void AdoptTemplates(const std::vector<GameObject*>& roots,
+                               const std::vector<GameObject*>& created, Scene scene,
+                               Transform* parent = nullptr);
     static std::vector<SceneData*> LoadedScenes();
     // Resolves a name or path to a build-list path (or a factory key); "" when unknown.
     static std::string Resolve(const std::string& nameOrPath);

@@ -78,6 +78,9 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
+    // Fields: localPosition, localRotation (Euler angles in files), localScale.
+    static void Describe(ClassBuilder<Transform>& b);
+
 private:
     friend class GameObject;
     friend class Lifecycle;

@@ -14,6 +14,8 @@
 namespace engine {
 
 class ClassDescription;
+template <class T>
+class ClassBuilder;
 
 // The one optional argument of a method that data may call (button bindings, animation events).
 struct MethodArgument {
@@ -60,9 +62,9 @@ public:
     // True when this type or one of its bases is named `name`.
     bool IsNamed(std::string_view name) const;
 
-    // The class's description of its serialised fields; filled in once at registration by the
-    // data layer, null for classes that describe nothing.
-    const ClassDescription* description = nullptr;
+    // The class's own description of its serialised fields (not its bases'); filled in once at
+    // registration from T::Describe, null for classes that describe nothing.
+    mutable const ClassDescription* description = nullptr;
 
     // Methods data may call, declared by the class (see AddMethod).
     mutable std::vector<MethodInfo> methods;
@@ -133,6 +135,14 @@ template <class T>
 constexpr uint32_t HookMaskOf();
 
 namespace detail {
+// Builds T's description from T::Describe; defined in class_description.h, which any class that
+// has a Describe function includes.
+template <class T>
+void DescribeClass();
+template <class T>
+void RegisterDescription() {
+    if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) DescribeClass<T>();
+}
 template <class T>
 Object* CreateInstance() {
     if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
@@ -163,13 +173,15 @@ public:                                                                         
                                                                                    \
 private:
 
-// Registers a type by name (for creation from content); put it in the class's .cpp file.
+// Registers a type by name (for creation from content) and builds its description when it has a
+// `static void Describe(engine::ClassBuilder<T>&)`; put it in the class's .cpp file.
 #define HUSHRUN_CONCAT_INNER(a, b) a##b
 #define HUSHRUN_CONCAT(a, b) HUSHRUN_CONCAT_INNER(a, b)
 #define HUSHRUN_REGISTER_TYPE(T)                                                    \
     namespace {                                                                     \
     [[maybe_unused]] const bool HUSHRUN_CONCAT(hushrunRegistered_, __LINE__) = [] { \
         ::engine::TypeRegistry::Register(T::StaticType());                          \
+        ::engine::detail::RegisterDescription<T>();                                 \
         return true;                                                                \
     }();                                                                            \
     }

@@ -43,12 +43,8 @@ public:
     void OnDisable() override;
 
     // Internal: the world's record of this collider while it is in the world.
-    ColliderState* state() const {
-        return state_;
-    }
-    void SetState(ColliderState* s) {
-        state_ = s;
-    }
+    ColliderState* state() const { return state_; }
+    void SetState(ColliderState* s) { state_ = s; }
 
 private:
     ColliderState* state_ = nullptr;

@@ -1,0 +1,33 @@
+// hushrun --validate: every file of the content folder, every error.
+#include "app/validate.h"
+
+#include <filesystem>
+
+#include "engine/core/assets.h"
+#include "engine/core/content.h"
+
+namespace app {
+
+std::string DefaultContentDir() {
+    return HUSHRUN_SOURCE_DIR "/content";
+}
+
+std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
+    using engine::Content;
+    std::vector<engine::ContentError> errors;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        errors.push_back({dir, "", "there is no content folder here"});
+        return errors;
+    }
+    Content::SetRoot(dir);
+    // The project first: scenes name its layers.
+    Content::LoadProject(errors);
+    engine::Assets::LoadAll(errors);
+    for (const std::string& path : Content::ListFiles("prefabs"))
+        engine::Assets::LoadPrefab(path, errors);
+    for (const std::string& path : Content::ListFiles("scenes")) Content::CheckFile(path, errors);
+    return errors;
+}
+
+}  // namespace app
