@@ -1,4 +1,5 @@
 // Font loading and baking (stb_truetype), rich-text parsing and line layout.
+#include "engine/core/rich_text.h"
 #include "engine/render/font.h"
 
 #include <algorithm>
@@ -148,121 +149,20 @@ float Font::Advance(uint32_t cp, float size) const {
 
 // ---- rich text ----
 
-namespace {
-
-bool ParseColorValue(std::string_view v, Color& out) {
-    if (!v.empty() && v[0] == '#') return Color::FromHex(v, out);
-    struct Named {
-        const char* name;
-        Color color;
-    };
-    static const Named names[] = {
-        {"red", Color::red},
-        {"green", Color::green},
-        {"blue", Color::blue},
-        {"white", Color::white},
-        {"black", Color::black},
-        {"yellow", Color::yellow},
-        {"cyan", Color::cyan},
-        {"magenta", Color::magenta},
-        {"grey", Color::grey},
-        {"gray", Color::gray},
-        {"orange", Color(1.0f, 0.647f, 0.0f)},
-    };
-    for (const Named& n : names)
-        if (v == n.name) {
-            out = n.color;
-            return true;
-        }
-    return false;
-}
-
-enum class Tag { Color, Bold, Size, Italic };
-
-}  // namespace
-
+// The markup is parsed once, by the engine's rich-text reader; runs take the base style where a
+// tag leaves it unset.
 void ParseRichText(std::string_view text, const TextRun& base, std::vector<TextRun>& out) {
     out.clear();
-    struct Open {
-        Tag tag;
-        TextRun style;  // the style before it opened
-    };
-    std::vector<Open> stack;
-    TextRun current = base;
-    current.text.clear();
-    auto flush = [&] {
-        if (!current.text.empty()) {
-            out.push_back(current);
-            current.text.clear();
-        }
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view body = text.substr(i + 1, close - i - 1);
-                bool closing = !body.empty() && body[0] == '/';
-                if (closing) body.remove_prefix(1);
-                std::string_view key = body.substr(0, body.find('='));
-                std::string_view value =
-                    body.size() > key.size() ? body.substr(key.size() + 1) : std::string_view{};
-                Tag tag;
-                bool known = true;
-                if (key == "color")
-                    tag = Tag::Color;
-                else if (key == "b")
-                    tag = Tag::Bold;
-                else if (key == "size")
-                    tag = Tag::Size;
-                else if (key == "i")
-                    tag = Tag::Italic;
-                else
-                    known = false;
-                bool handled = false;
-                if (known && closing && value.empty()) {
-                    if (!stack.empty() && stack.back().tag == tag) {
-                        flush();
-                        current = stack.back().style;
-                        current.text.clear();
-                        stack.pop_back();
-                        handled = true;
-                    }
-                } else if (known && !closing) {
-                    TextRun next = current;
-                    next.text.clear();
-                    bool ok = true;
-                    if (tag == Tag::Color) {
-                        ok = ParseColorValue(value, next.color);
-                    } else if (tag == Tag::Size) {
-                        char* end = nullptr;
-                        std::string number(value);
-                        float s = std::strtof(number.c_str(), &end);
-                        ok = !number.empty() && end && *end == '\0' && s > 0.0f;
-                        next.size = s;
-                    } else {
-                        ok = value.empty();
-                        if (tag == Tag::Bold) next.bold = true;
-                    }
-                    if (ok) {
-                        flush();
-                        TextRun before = current;
-                        before.text.clear();
-                        stack.push_back({tag, before});
-                        current = next;
-                        handled = true;
-                    }
-                }
-                if (handled) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        current.text.push_back(text[i]);
-        ++i;
+    thread_local std::vector<RichTextRun> parsed;
+    engine::ParseRichText(text, parsed);
+    for (const RichTextRun& r : parsed) {
+        TextRun run = base;
+        run.text = r.text;
+        if (r.hasColor) run.color = r.color;
+        if (r.size > 0) run.size = r.size;
+        run.bold = base.bold || r.bold;
+        out.push_back(std::move(run));
     }
-    flush();
 }
 
 // ---- layout ----

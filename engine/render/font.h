@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text_anchor.h"
 #include "engine/core/color.h"
 #include "engine/core/rect.h"
 #include "engine/core/vector2.h"
@@ -28,18 +29,6 @@ class Texture2D;
 // centred on (cx, cy) pixels, at `pixelSize`. For authored sprites; false when no font loads.
 bool AddGlyphCoverage(uint32_t codepoint, bool bold, float pixelSize, float cx, float cy, int w,
                       int h, std::vector<float>& coverage);
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // A stretch of text with one style.
 struct TextRun {

@@ -9,22 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text_anchor.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rich_text.h"
+#include "engine/core/rich_text.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // Width of one line of text (no '\n') at a font size, in the units of the font size.
 using TextMeasurer = std::function<float(std::string_view text, float fontSize, bool bold)>;

@@ -6,7 +6,7 @@
 
 #include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/rich_text.h"
+#include "engine/core/rich_text.h"
 #include "engine/ui/text.h"
 #include "ui_test_support.h"
 
@@ -43,7 +43,8 @@ TEST(RichText, ParsesTagsAndKeepsMalformedOnesAsText) {
         {"<b>open to the end", "[open to the end|b]"},
         // Malformed: shown as written.
         {"<color=#12>x</color>", "[<color=#12>x</color>]"},
-        {"<color=red>x", "[<color=red>x]"},
+        {"<color=reddish>x", "[<color=reddish>x]"},
+        {"<color=red>x", "[x|#FF0000FF]"},
         {"<size=-3>x</size>", "[<size=-3>x</size>]"},
         {"</b>stray", "[</b>stray]"},
         {"<b><i>x</b></i>", "[x</b>|b|i]"},

@@ -1,11 +1,39 @@
 // The rich text tag parser.
-#include "engine/ui/rich_text.h"
+#include "engine/core/rich_text.h"
 
 #include <charconv>
 
 namespace engine {
 
 namespace {
+
+// "#RRGGBB", "#RRGGBBAA" or one of the common colour names.
+bool ParseTagColor(std::string_view v, Color& out) {
+    if (!v.empty() && v[0] == '#') return Color::FromHex(v, out);
+    struct Named {
+        std::string_view name;
+        Color color;
+    };
+    static const Named names[] = {
+        {"red", Color::red},
+        {"green", Color::green},
+        {"blue", Color::blue},
+        {"white", Color::white},
+        {"black", Color::black},
+        {"yellow", Color::yellow},
+        {"cyan", Color::cyan},
+        {"magenta", Color::magenta},
+        {"grey", Color::grey},
+        {"gray", Color::gray},
+        {"orange", Color(1.0f, 0.647f, 0.0f)},
+    };
+    for (const Named& n : names)
+        if (v == n.name) {
+            out = n.color;
+            return true;
+        }
+    return false;
+}
 
 enum class TagKind { Bold, Italic, Color, Size };
 
@@ -81,7 +109,7 @@ void ParseRichText(std::string_view source, std::vector<RichTextRun>& out) {
                     taken = true;
                 } else if (tag.starts_with("color=")) {
                     Color c;
-                    if (Color::FromHex(tag.substr(6), c)) {
+                    if (ParseTagColor(tag.substr(6), c)) {
                         stack.push_back({TagKind::Color, c, 0});
                         taken = true;
                     }
