@@ -23,7 +23,9 @@ TEST_F(InstantiateTest, InsideReferencesPointAtTheCopiesOutsideOnesStay) {
           "transform": { "position": [0, 0, 2] },
           "components": [ { "type": "Linker", "fields": { "partner": "#lead/Linker" } } ] }
     ] })");
-    GameObject* prefab = Assets::LoadPrefab("prefabs/squad.json");
+    std::vector<ContentError> errs;
+    GameObject* prefab = Assets::LoadPrefab("prefabs/squad.json", errs);
+    EXPECT_EQ(JoinErrors(errs), "");
     ASSERT_NE(prefab, nullptr);
     EXPECT_EQ(prefab->GetComponent<Linker>()->awakes, 0) << "templates never wake";
 
