@@ -221,12 +221,11 @@ void Stager::BuildEntry(const DataValue& e, const std::string* file, const std::
         if (!inserted) Error(idValue, "duplicate id '" + id + "'");
     }
     ApplyObjectKeys(e, go);
+    // An object whose parent was in error stays a root, so it is cleaned up with the rest.
     if (parent)
         go->transform()->SetParent(parent->transform(), false);
-    else if (!parentValue.IsPresent())
-        fileRoots.push_back(go);
     else
-        fileRoots.push_back(go);  // its parent was in error; keep it so it is cleaned up
+        fileRoots.push_back(go);
 
     if (instance) {
         DataValue overrides = e.Member("overrides");

@@ -113,6 +113,7 @@ public:
         b.Field("counter", &Linker::counter)
             .Field("path", &Linker::path)
             .Field("call", &Linker::call);
+        b.Method("SetEnabled", &Linker::SetEnabled);
     }
 };
 
