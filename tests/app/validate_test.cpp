@@ -29,7 +29,7 @@ TEST_F(ValidateTest, ListsEveryErrorOfTheBrokenFolder) {
         "project.json: /scenes/1: there is no scene file 'scenes/missing.json'",
         "project.json: /physics/fixedDeltaTime: expected a time step above 0 seconds, got the "
         "number 0",
-        "assets/coins.json: /type: unknown data asset type 'IntegerVariable'",
+        "assets/coins.json: /type: unknown data asset type 'CoinPurse'",
         "assets/torn.json: line 2, column 1: malformed JSON: syntax error while parsing object - "
         "unexpected end of input; expected '}'",
         "prefabs/loop.json: /objects/0/prefab: prefab cycle: prefabs/loop.json -> "
