@@ -1,57 +1,139 @@
-// hushrun's run: data folder, preferences, seed, the first scene, the frame loop, the summary.
+// hushrun's run: data folder, logging, seed, content, the publisher SDK, the first scene, then a
+// window, a headless run or a screenshot, and the closing summary.
 #include "app/game_app.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/demo_scene.h"
+#include "app/engine_wiring.h"
+#include "app/screenshot.h"
+#include "app/validate.h"
+#include "engine/audio/audio.h"
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/input/input_replay.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/player_prefs.h"
+#include "game/services/kit_wrapper.h"
+#include "kitbag/utils/d_log.h"
 
 namespace app {
 
 namespace {
+
 // A headless run without --frames stops here, so it always ends.
 constexpr long kDefaultHeadlessFrames = 600;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "hushrun: %s\n", message.c_str());
+    return 1;
+}
+
+// --log-level: the engine log's threshold and the framework's diagnostic mode together.
+void ApplyLogLevel(const std::string& level) {
+    using engine::Log;
+    using engine::LogLevel;
+    using kitbag::DLog;
+    if (level == "Verbose") {
+        Log::SetMinimumLevel(LogLevel::Info);
+        DLog::SetDiagnostic(DLog::Level::Verbose);
+    } else if (level == "Info") {
+        Log::SetMinimumLevel(LogLevel::Info);
+        DLog::SetDiagnostic(DLog::Level::Normal);
+    } else if (level == "Warning") {
+        Log::SetMinimumLevel(LogLevel::Warning);
+        DLog::SetDiagnostic(DLog::Level::Critical);
+    } else if (level == "Error") {
+        Log::SetMinimumLevel(LogLevel::Error);
+        DLog::SetDiagnostic(DLog::Level::Critical);
+    }
+}
+
+std::string FirstScene(const Options& options) {
+    if (!options.scene.empty()) return options.scene;
+    const auto& list = engine::SceneManager::BuildList();
+    return list.empty() ? "" : list.front().path;
+}
+
+void PrintSummary(long frames) {
+    std::printf("hushrun: ran %ld frames, scene %s, %.2f simulated seconds\n", frames,
+                engine::SceneManager::GetActiveScene().name().c_str(), engine::Time::timeExact);
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
     using namespace engine;
     std::string error;
+    if (!options.logLevel.empty()) ApplyLogLevel(options.logLevel);
     std::string dataDir = ResolveDataFolder(options.dataDir, error);
-    if (dataDir.empty()) {
-        std::fprintf(stderr, "hushrun: %s\n", error.c_str());
-        return 1;
-    }
+    if (dataDir.empty()) return Fail(error);
     Application::persistentDataPath = dataDir;
     PlayerPrefs::SetDefaultFolder(dataDir);
     if (options.seed) Random::InitState(*options.seed);
+    Screen::SetResolution(options.width, options.height);
 
-    RegisterDemoScene();
-    const std::string first = options.scene.empty() ? "demo" : options.scene;
-    if (!SceneManager::LoadSceneNow(first, LoadSceneMode::Single, error)) {
-        std::fprintf(stderr, "hushrun: cannot start in scene '%s': %s\n", first.c_str(),
-                     error.c_str());
-        return 1;
+    Content::SetRoot(options.contentDir.empty() ? DefaultContentDir() : options.contentDir);
+    std::vector<ContentError> errors;
+    if (!Content::Initialize(errors)) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        return Fail("the project settings did not load (see above)");
+    }
+    WireEngine();
+
+    std::optional<InputTimeline> timeline;
+    if (!options.replayFile.empty()) {
+        timeline = InputTimeline::Load(options.replayFile, error);
+        if (!timeline) return Fail(error);
     }
 
-    if (!options.headless)
-        Log::Warning("hushrun", "this build has no window yet; running headless");
-    Engine::headless = true;
-    const long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    long ran = 0;
-    for (; ran < frames && !Application::quitRequested; ++ran) Engine::Step();
+    // The SDK starts before the first scene, as the start scene waits for it.
+    game::InitializePublisherSdk(dataDir);
+    const std::string first = FirstScene(options);
+    if (first.empty()) return Fail("the build list in project.json is empty");
+    if (!SceneManager::LoadSceneNow(first, LoadSceneMode::Single, error))
+        return Fail("cannot start in scene '" + first + "': " + error);
+    if (timeline) InputReplay::Start(std::move(*timeline));
 
-    std::printf("hushrun: ran %ld frames, scene %s, %.2f simulated seconds\n", ran,
-                SceneManager::GetActiveScene().name().c_str(), Time::timeExact);
+    int status = 0;
+    long ran = 0;
+    if (!options.screenshotFile.empty()) {
+        ScreenshotOptions shot{options.frames, options.screenshotFile, options.width,
+                               options.height};
+        status = RunScreenshot(shot, error);
+        if (status != 0) return Fail(error);
+        ran = options.frames;
+    } else if (options.headless) {
+        const long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+        for (; ran < frames && !Application::quitRequested; ++ran) Engine::Step();
+    } else {
+        WindowConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        if (!Platform::OpenWindow(config, error))
+            return Fail("cannot open a window (" + error + "); use --headless to run without one");
+        if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error)) {
+            Platform::Close();
+            return Fail(error);
+        }
+        Audio::OpenDevice();
+        ran = Platform::RunLoop(options.frames);
+        InputRecorder::Stop();
+        Audio::CloseDevice();
+        Platform::Close();
+    }
+
+    PrintSummary(ran);
     Engine::Reset();
     PlayerPrefs::Close();
-    return 0;
+    return status;
 }
 
 }  // namespace app

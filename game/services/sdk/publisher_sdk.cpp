@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -75,6 +76,13 @@ bool CheckReady() {
     return true;
 }
 
+// Finishes initialisation on time even when nobody asks, so the events file shows it.
+class SdkClock : public engine::Subsystem {
+public:
+    void ReadInput() override { CheckReady(); }
+};
+SdkClock sdkClock;
+
 const nlohmann::json* Remote() {
     auto& s = S();
     if (!s.remoteLoaded) {
@@ -111,6 +119,7 @@ void PublisherSdk::Init(const PublisherSdkConfig& config) {
         return;
     }
     s.readyAt = engine::Time::unscaledTimeExact + std::max(0.0f, config.initDelaySeconds);
+    engine::Engine::AddSubsystem(&sdkClock, 0);
     Event("sdk_init_started", {{"delay", config.initDelaySeconds}});
 }
 
