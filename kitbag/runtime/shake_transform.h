@@ -40,6 +40,7 @@ public:
         // This frame's contribution.
         engine::Vector3 noise;
 
+        // `data` must exist; draws the noise offset from the global generator.
         ShakeEvent(ShakeTransformEventData* data, const engine::Vector3& direction);
 
         // The data's target (Position when the data is gone).
