@@ -1,0 +1,44 @@
+// ApproximatorColor: a colour variable whose value is computed: the interpolation from `a` to `b`
+// at the factor `ac` gives for the driver `t`, recomputed whenever the driver changes (changes of
+// `a` or `b` show at the driver's next change).
+#pragma once
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/event.h"
+#include "kitbag/variables/color_reference.h"
+#include "kitbag/variables/float_reference.h"
+#include "kitbag/variables/color_variable.h"
+
+namespace kitbag {
+
+class ApproximatorColor : public ColorVariable {
+    HUSHRUN_TYPE(ApproximatorColor, ColorVariable)
+
+public:
+    // The two ends.
+    ColorReference a;
+    ColorReference b;
+    // The driver.
+    FloatReference t;
+    // Maps the driver to the blend factor (clamped to 0..1); the ends blend channel by channel,
+    // alpha included.
+    engine::AnimationCurve ac;
+
+    ~ApproximatorColor() override;
+
+    // Listens to the driver reference and, when it has one, to its variable; each listener
+    // replaces the one made before, so none is held twice.
+    void Enabling() override;
+    // Sets Value (saving and notifying as any assignment does) from the driver.
+    void UpdateApproximator();
+
+protected:
+    void CopyFieldsFrom(const GeneratableAsset& source) override;
+
+private:
+    engine::ListenerId referenceListener_;
+    engine::ListenerId variableListener_;
+    engine::Ref<FloatVariable> listenedVariable_;
+};
+
+}  // namespace kitbag
