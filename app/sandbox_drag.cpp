@@ -52,8 +52,8 @@ void SandboxDrag::Update() {
     float t = (heldHeight_ - ray.origin.y) / ray.direction.y;
     Vector3 target = ray.origin + ray.direction * t;
     Vector3 pos = body->position();
-    Vector3 pullVelocity = Vector3::ClampMagnitude(
-        Vector3(target.x - pos.x, 0, target.z - pos.z) * pull, maxSpeed);
+    Vector3 pullVelocity =
+        Vector3::ClampMagnitude(Vector3(target.x - pos.x, 0, target.z - pos.z) * pull, maxSpeed);
     body->SetVelocity(Vector3(pullVelocity.x, body->velocity().y, pullVelocity.z));
 }
 
