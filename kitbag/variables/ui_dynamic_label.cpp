@@ -7,10 +7,31 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/text.h"
 #include "kitbag/utils/d_log.h"
 #include "kitbag/variables/template_variable.h"
 
 namespace kitbag {
+
+// By default the label writes into the canvas text or the 3D text mesh on its holder; tests may
+// install other finders.
+UIDynamicLabel::WidgetFinder UIDynamicLabel::findText =
+    [](engine::GameObject* go) -> UIDynamicLabel::TextSink {
+    engine::Ref<engine::Text> text(go->GetComponent<engine::Text>());
+    if (!text) return {};
+    return [text](const std::string& s) {
+        if (engine::Text* t = text.Get()) t->text = s;
+    };
+};
+UIDynamicLabel::WidgetFinder UIDynamicLabel::findTextMesh =
+    [](engine::GameObject* go) -> UIDynamicLabel::TextSink {
+    engine::Ref<engine::TextMesh> mesh(go->GetComponent<engine::TextMesh>());
+    if (!mesh) return {};
+    return [mesh](const std::string& s) {
+        if (engine::TextMesh* m = mesh.Get()) m->text = s;
+    };
+};
 
 HUSHRUN_REGISTER_TYPE_WITH(UIDynamicLabel, {
     engine::AddMethod("UpdateText", &UIDynamicLabel::UpdateText);
@@ -146,9 +167,12 @@ void UIDynamicLabel::Update() {
 
 void UIDynamicLabel::FindWidgets() {
     engine::GameObject* holder = target.IsEmpty() ? gameObject() : target.Get();
-    // Without a finder, a setter connected by hand stays.
-    if (findText) _textObj = holder ? findText(holder) : TextSink{};
-    if (findTextMesh) _textMeshObj = holder ? findTextMesh(holder) : TextSink{};
+    // A setter connected by hand stays unless a widget is found.
+    if (!holder) return;
+    if (findText)
+        if (TextSink s = findText(holder)) _textObj = std::move(s);
+    if (findTextMesh)
+        if (TextSink s = findTextMesh(holder)) _textMeshObj = std::move(s);
 }
 
 void UIDynamicLabel::Redraw() {

@@ -82,9 +82,9 @@ public:
     TextSink _textObj;
     TextSink _textMeshObj;
 
-    // Set once by the UI layer; empty finders find nothing.
-    static inline WidgetFinder findText;
-    static inline WidgetFinder findTextMesh;
+    // Find the canvas Text / TextMesh on an object by default; tests may install others.
+    static WidgetFinder findText;
+    static WidgetFinder findTextMesh;
 
     void Start() override;
     void OnEnable() override;
