@@ -10,7 +10,7 @@ PACKAGES=(
     nlohmann-json3-dev
     libsqlite3-dev
     libbullet-dev libbox2d-dev
-    libsdl2-dev libglew-dev libgl1-mesa-dri libegl-dev libstb-dev
+    libsdl2-dev libglew-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libstb-dev
     fonts-dejavu-core
     nettle-dev
     xvfb xauth
