@@ -1,35 +1,17 @@
 // Cost of the animator pass for 200 animated objects on the demo controller (half walking with
-// root motion, half idling), and the heap allocations a frame makes (the goal is none).
+// root motion, half idling), and the heap allocations a frame makes (the goal is
+// none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -58,12 +40,12 @@ void BM_AnimatorFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) Engine::Step();  // past the first blends
     long frames = 0;
-    const long before = allocations.load();
+    const long before = bench_support::Allocations();
     for (auto _ : state) {
         Engine::Step();
         ++frames;
     }
-    const long made = allocations.load() - before;
+    const long made = bench_support::Allocations() - before;
     state.counters["animators"] = OBJECTS;
     state.counters["allocations_per_frame"] =
         frames ? static_cast<double>(made) / static_cast<double>(frames) : 0.0;

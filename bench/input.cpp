@@ -1,32 +1,16 @@
-// The input phase with ten fingers down and moving: time per frame, and heap allocations per
-// steady-state frame (counted by the operator new below; the goal is zero).
+// The input phase with ten fingers down and moving: time per frame, and heap
+// allocations per steady-state frame (counted by bench/alloc_counter.h; the goal
+// is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_replay.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Out of line, so the compiler does not pair an inlined malloc with a sized delete and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -58,7 +42,7 @@ void Setup() {
 void BM_InputPhaseTenFingers(benchmark::State& state) {
     Setup();
     int frame = 0;
-    const long long before = allocations.load();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) {
         QueueMoves(++frame);
         engine::Engine::Step();
@@ -67,7 +51,8 @@ void BM_InputPhaseTenFingers(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::Allocations() - before) /
+        static_cast<double>(state.iterations());
     state.counters["touches"] = Input::touchCount();
     engine::Engine::Reset();
 }
@@ -88,7 +73,7 @@ void BM_ReplayTenFingers(benchmark::State& state) {
                 {frame, InputEvent::Touch(T::TouchMove, f, {50.0f * f + frame % 7, 100.0f})});
     engine::InputReplay::Start(std::move(timeline));
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine::Engine::Step();
-    const long long before = allocations.load();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) {
         if (engine::InputReplay::IsFinished()) {
             state.SkipWithError("timeline ran out; raise FRAMES");
@@ -98,7 +83,8 @@ void BM_ReplayTenFingers(benchmark::State& state) {
         benchmark::DoNotOptimize(Input::touchCount());
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::Allocations() - before) /
+        static_cast<double>(state.iterations());
     engine::Engine::Reset();
 }
 BENCHMARK(BM_ReplayTenFingers)->Iterations(50000);

@@ -1,14 +1,15 @@
 // Ray casts through our physics layer against raw Bullet rayTest on the same world (ratio and
-// heap allocations per cast as counters), and the cost of a fixed step with 200 dynamic bodies.
+// heap allocations per cast as counters), and the cost of a fixed step with 200
+// dynamic bodies.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -16,24 +17,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world_internal.h"
 #include "engine/physics/rigidbody.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new is malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -80,12 +63,12 @@ void BM_RaycastOursVersusRawBullet(benchmark::State& state) {
     for (auto _ : state) {
         // Interleaved rounds, so both sides see the same machine state.
         auto t0 = Clock::now();
-        const long before = allocations.load();
+        const long before = bench_support::Allocations();
         for (int i = 0; i < 64; ++i) {
             RaycastHit hit;
             hits += Physics::Raycast(rays.origin[i], rays.dir[i], hit, len);
         }
-        ourAllocs += allocations.load() - before;
+        ourAllocs += bench_support::Allocations() - before;
         auto t1 = Clock::now();
         for (int i = 0; i < 64; ++i) {
             btVector3 from = ToBt(rays.origin[i]);
@@ -130,9 +113,9 @@ void BM_FixedStep200Bodies(benchmark::State& state) {
     for (int i = 0; i < 50; ++i) Engine::Step(Time::fixedDeltaTime);
     long allocs = 0, steps = 0;
     for (auto _ : state) {
-        const long before = allocations.load();
+        const long before = bench_support::Allocations();
         PhysicsWorld::Get().PhysicsStep(Time::fixedDeltaTime);
-        allocs += allocations.load() - before;
+        allocs += bench_support::Allocations() - before;
         ++steps;
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;

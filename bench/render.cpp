@@ -1,12 +1,13 @@
 // Renderer benchmark: CPU time per offscreen frame for 500 meshes with 3 materials and 2,000
-// particles, with draw calls and heap allocations per steady-state frame as counters.
+// particles, with draw calls and heap allocations per steady-state frame as
+// counters.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -17,36 +18,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/core/screen.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// GCC cannot see that these replacements pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -96,17 +67,17 @@ void BM_RenderFrame(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) Engine::Step();  // warm up: uploads, buffers at full size
     long allocs = 0, frames = 0;
     for (auto _ : state) {
-        long before = allocations.load();
+        long before = bench_support::Allocations();
         Engine::Step();
-        allocs += allocations.load() - before;
+        allocs += bench_support::Allocations() - before;
         ++frames;
     }
     // The same frames without drawing: what the rest of the frame allocates.
     RenderSystem::drawing = false;
-    long quietBefore = allocations.load();
+    long quietBefore = bench_support::Allocations();
     for (int i = 0; i < 20; ++i) Engine::Step();
     state.counters["allocs_per_frame_no_draw"] =
-        static_cast<double>(allocations.load() - quietBefore) / 20.0;
+        static_cast<double>(bench_support::Allocations() - quietBefore) / 20.0;
     RenderSystem::drawing = true;
     state.counters["draw_calls"] = RenderSystem::drawCalls();
     state.counters["triangles"] = RenderSystem::triangles();

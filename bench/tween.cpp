@@ -1,34 +1,15 @@
-// Cost of a frame with 5,000 running tweens, and the heap allocations such a frame makes (counted
-// through a global operator new; the goal is none).
+// Cost of a frame with 5,000 running tweens, and the heap allocations such a frame
+// makes (counted by bench/alloc_counter.h; the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -52,12 +33,12 @@ void BM_TweenFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) Engine::Step();  // every tween has started
     long frames = 0;
-    const long before = allocations.load();
+    const long before = bench_support::Allocations();
     for (auto _ : state) {
         Engine::Step();
         ++frames;
     }
-    const long made = allocations.load() - before;
+    const long made = bench_support::Allocations() - before;
     state.counters["tweens"] = Tweens::ActiveCount();
     state.counters["allocations_per_frame"] =
         frames ? static_cast<double>(made) / static_cast<double>(frames) : 0.0;
