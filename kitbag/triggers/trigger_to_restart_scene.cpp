@@ -20,7 +20,8 @@ engine::ListenerId pendingListener;
 
 void LoadAdditiveAfterReload(const std::string& path) {
     pendingAdditive = path;
-    if (pendingListener) return;
+    // One request at a time; removing an id that is already gone is harmless.
+    engine::SceneManager::sceneLoaded.RemoveListener(pendingListener);
     pendingListener = engine::SceneManager::sceneLoaded.AddListener(
         [](engine::Scene, engine::LoadSceneMode mode) {
             if (mode != engine::LoadSceneMode::Single) return;
