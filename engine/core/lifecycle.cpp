@@ -3,6 +3,7 @@
 #include "engine/core/lifecycle.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -116,6 +117,34 @@ Behaviour* AsBehaviour(Component* c) {
     return dynamic_cast<Behaviour*>(c);
 }
 
+// A copy of an object's component list for a walk that hooks may change, in a buffer kept for
+// reuse, so activating and deactivating (object pools do it per spawn) allocates nothing once
+// warm. One buffer per nesting level: a hook may (de)activate another object during the walk.
+class ComponentsCopy {
+public:
+    explicit ComponentsCopy(const std::vector<Component*>& from) : level_(Depth()++) {
+        std::deque<std::vector<Component*>>& buffers = Buffers();
+        if (buffers.size() <= level_) buffers.emplace_back();
+        buffers[level_].assign(from.begin(), from.end());
+    }
+    ComponentsCopy(const ComponentsCopy&) = delete;
+    ComponentsCopy& operator=(const ComponentsCopy&) = delete;
+    ~ComponentsCopy() { --Depth(); }
+    const std::vector<Component*>& items() const { return Buffers()[level_]; }
+
+private:
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+    // A deque, so a deeper level's new buffer never moves the ones in use.
+    static std::deque<std::vector<Component*>>& Buffers() {
+        static std::deque<std::vector<Component*>> buffers;
+        return buffers;
+    }
+    size_t level_;
+};
+
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     Transform* t = go->transform();
@@ -211,17 +240,17 @@ void Lifecycle::Disable(Component* c) {
 
 void Lifecycle::ObjectActivated(GameObject* go) {
     // A copy: hooks may add components while we walk.
-    std::vector<Component*> comps = go->GetAllComponents();
+    ComponentsCopy comps(go->GetAllComponents());
     Ref<GameObject> self(go);
-    for (Component* c : comps) {
+    for (Component* c : comps.items()) {
         if (!self || !go->activeInHierarchy()) return;  // a hook deactivated or destroyed it
         if (Exists(c)) Wake(c);
     }
 }
 
 void Lifecycle::ObjectDeactivated(GameObject* go) {
-    std::vector<Component*> comps = go->GetAllComponents();
-    for (Component* c : comps) {
+    ComponentsCopy comps(go->GetAllComponents());
+    for (Component* c : comps.items()) {
         if (!Exists(c)) continue;
         if (Behaviour* b = AsBehaviour(c)) StopRoutines(b);
         Disable(c);
