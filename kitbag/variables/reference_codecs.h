@@ -11,6 +11,8 @@
 // gives the bare constant for a constant reference without a variable, otherwise the object with
 // "useMode" only where reading would not infer it and "constant" only when it is not zero. Field
 // walks see the reference itself and then its variable slot, so cloning can re-point it.
+// A quaternion constant is written as Euler angles, so the all-zero constant of a fresh
+// reference comes back as the identity.
 #pragma once
 
 #include <string>
