@@ -7,12 +7,13 @@
 //     "constant": <value> }
 //
 // Members left out keep their current values, except that a non-null "variable" without a
-// "useMode" means useVariable. A variable of another type is an error at its pointer. Writing
-// gives the bare constant for a constant reference without a variable, otherwise the object with
-// "useMode" only where reading would not infer it and "constant" only when it is not zero. Field
-// walks see the reference itself and then its variable slot, so cloning can re-point it.
-// A quaternion constant is written as Euler angles, so the all-zero constant of a fresh
-// reference comes back as the identity.
+// "useMode" means useVariable; a bare constant switches to constant mode and keeps any variable
+// (as a prefab override of the constant would). A variable of another type is an error at its
+// pointer. Writing gives the bare constant for a constant reference without a variable, otherwise
+// the object with "useMode" only where reading would not infer it and "constant" only when it is
+// not zero. Field walks see the reference itself and then its variable slot, so cloning can
+// re-point it. A quaternion constant is written as Euler angles, so the all-zero constant of a
+// fresh reference comes back as the identity.
 #pragma once
 
 #include <string>
