@@ -2,6 +2,7 @@
 // LevelLoader enter the current level.
 #pragma once
 
+#include "engine/core/class_description.h"
 #include "engine/core/component.h"
 #include "game/flow/level_loader.h"
 
@@ -15,6 +16,10 @@ public:
 
     void Awake() override;
     engine::Coroutine StartGame();
+
+    static void Describe(engine::ClassBuilder<GameStartCustom>& b) {
+        b.Field("levelLoader", &GameStartCustom::levelLoader);
+    }
 };
 
 }  // namespace game

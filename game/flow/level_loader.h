@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/class_description.h"
 #include "engine/core/data_asset.h"
 #include "kitbag/utils/scene_reference.h"
 #include "kitbag/variables/boolean_reference.h"
@@ -32,6 +33,16 @@ public:
     void LoadCurrentLevel();
     // The entry of `scenes` a level number maps to; -1 when the list is empty.
     static int SceneIndexFor(int level, int count);
+
+    static void Describe(engine::ClassBuilder<LevelLoader>& b) {
+        b.Field("levelN", &LevelLoader::levelN)
+            .Field("startPoint", &LevelLoader::startPoint)
+            .Field("waypointKills", &LevelLoader::waypointKills)
+            .Field("hasMenu", &LevelLoader::hasMenu)
+            .Field("scenes", &LevelLoader::scenes)
+            .Field("debugLevel", &LevelLoader::debugLevel)
+            .Field("levelToLoad", &LevelLoader::levelToLoad);
+    }
 
 private:
     // Single-scene load of scenes[n].

@@ -16,6 +16,9 @@ class UIConnector : public kitbag::SingletonMono<UIConnector> {
     HUSHRUN_TYPE(UIConnector, kitbag::SingletonMono<UIConnector>)
 
 public:
+    // Authored screen links. They are left out of the class description until the screen classes
+    // are defined (a reference field needs its target's type record), so scenes cannot set them
+    // yet and the getters give empty handles.
     engine::Ref<UIMainMenu> uiMainMenu;
     engine::Ref<UIGameMenu> uiGameMenu;
     engine::Ref<UIDeathScreen> uiDeathScreen;

@@ -2,6 +2,7 @@
 // remote colour scheme and controls mode into their variables.
 #pragma once
 
+#include "engine/core/class_description.h"
 #include "engine/core/component.h"
 #include "kitbag/variables/boolean_reference.h"
 #include "kitbag/variables/integer_reference.h"
@@ -17,6 +18,12 @@ public:
     kitbag::BooleanReference controlsType;
 
     void Awake() override;
+
+    static void Describe(engine::ClassBuilder<RemoteConfigInitter>& b) {
+        b.Field("levelN", &RemoteConfigInitter::levelN)
+            .Field("schemeN", &RemoteConfigInitter::schemeN)
+            .Field("controlsType", &RemoteConfigInitter::controlsType);
+    }
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/class_description.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "kitbag/runtime/singleton_mono.h"
@@ -85,6 +86,10 @@ public:
     void _FinishMyTimers(engine::Component* mb);
 
     void Update() override;
+
+    static void Describe(engine::ClassBuilder<SingletonTimer>& b) {
+        b.Field("unscaled", &SingletonTimer::unscaled);
+    }
 };
 
 }  // namespace kitbag

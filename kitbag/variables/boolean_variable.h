@@ -11,6 +11,7 @@ class BooleanVariable : public TemplateVariable<bool> {
 public:
     void SetToPrefs(const bool& val) override;
     bool GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<BooleanVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

@@ -12,6 +12,7 @@ class ColorVariable : public TemplateVariable<engine::Color> {
 public:
     void SetToPrefs(const engine::Color& val) override;
     engine::Color GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<ColorVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

@@ -3,7 +3,7 @@
 
 #include "engine/core/object.h"
 #include "kitbag/variables/float_variable.h"
-#include "kitbag/variables/template_reference.h"
+#include "kitbag/variables/reference_codecs.h"
 
 namespace kitbag {
 

@@ -11,6 +11,7 @@ class FloatVariable : public TemplateVariable<float> {
 public:
     void SetToPrefs(const float& val) override;
     float GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<FloatVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

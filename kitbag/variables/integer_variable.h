@@ -11,6 +11,7 @@ class IntegerVariable : public TemplateVariable<int> {
 public:
     void SetToPrefs(const int& val) override;
     int GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<IntegerVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

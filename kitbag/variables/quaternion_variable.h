@@ -12,6 +12,7 @@ class QuaternionVariable : public TemplateVariable<engine::Quaternion> {
 public:
     void SetToPrefs(const engine::Quaternion& val) override;
     engine::Quaternion GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<QuaternionVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

@@ -13,6 +13,7 @@ class StringVariable : public TemplateVariable<std::string> {
 public:
     void SetToPrefs(const std::string& val) override;
     std::string GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<StringVariable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

@@ -3,6 +3,7 @@
 // same; Load, Reset and the scene-change reset never notify.
 #pragma once
 
+#include "engine/core/class_description.h"
 #include "kitbag/variables/script_obj_variable.h"
 
 namespace kitbag {
@@ -43,6 +44,15 @@ public:
     void Reset() {
         SetToPrefs(_defaultValue);
         Load();
+    }
+
+    // The authored fields, for the typed forms' Describe (the template has no type record).
+    template <class D>
+    static void DescribeVariable(engine::ClassBuilder<D>& b) {
+        b.Field("value", &TemplateVariable::value)
+            .Field("_defaultValue", &TemplateVariable::_defaultValue)
+            .Field("autoLoad", &TemplateVariable::autoLoad)
+            .Field("autoSave", &TemplateVariable::autoSave);
     }
 
 protected:

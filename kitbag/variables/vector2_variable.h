@@ -12,6 +12,7 @@ class Vector2Variable : public TemplateVariable<engine::Vector2> {
 public:
     void SetToPrefs(const engine::Vector2& val) override;
     engine::Vector2 GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<Vector2Variable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

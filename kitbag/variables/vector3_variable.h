@@ -12,6 +12,7 @@ class Vector3Variable : public TemplateVariable<engine::Vector3> {
 public:
     void SetToPrefs(const engine::Vector3& val) override;
     engine::Vector3 GetFromPrefs() const override;
+    static void Describe(engine::ClassBuilder<Vector3Variable>& b) { DescribeVariable(b); }
 };
 
 }  // namespace kitbag

@@ -1,0 +1,20 @@
+// SceneReference: reading it from content, with the check that the scene file is there.
+#include "kitbag/utils/scene_reference.h"
+
+#include "engine/core/content.h"
+
+bool engine::FieldCodec<kitbag::SceneReference>::Read(const DataValue& in,
+                                                      kitbag::SceneReference& out,
+                                                      ReadContext& ctx) {
+    if (!in.IsString() || in.AsString().empty()) {
+        ctx.ExpectError(in, Expected());
+        return false;
+    }
+    const std::string& path = in.AsString();
+    if (!Content::FileExists(path)) {
+        ctx.Error(in, "there is no scene file '" + path + "'");
+        return false;
+    }
+    out.scenePath = path;
+    return true;
+}
