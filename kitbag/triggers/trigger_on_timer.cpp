@@ -12,7 +12,9 @@ HUSHRUN_REGISTER_TYPE(TriggerOnTimer)
 void TriggerOnTimer::Describe(engine::ClassBuilder<TriggerOnTimer>& b) {
     b.Field("trigger", &TriggerOnTimer::trigger)
         .Field("activated", &TriggerOnTimer::activated)
-        .Field("loop", &TriggerOnTimer::loop);
+        .Field("loop", &TriggerOnTimer::loop)
+        .Field("time", &TriggerOnTimer::time)
+        .Field("timer", &TriggerOnTimer::timer);
 }
 
 void TriggerOnTimer::Update() {

@@ -31,8 +31,7 @@ public:
     // `loop`).
     static TriggerOnTimer* CreateNew(SimpleTrigger* ST, float time, bool loop);
 
-    // Fields: trigger, activated, loop (time and timer are described once the reference field
-    // kind lands).
+    // Fields: trigger, activated, loop, time, timer.
     static void Describe(engine::ClassBuilder<TriggerOnTimer>& b);
 };
 

@@ -15,7 +15,9 @@ void TriggerToDestroy::Describe(engine::ClassBuilder<TriggerToDestroy>& b) {
         .Field("triggerOnDestruction", &TriggerToDestroy::triggerOnDestruction)
         .Field("target", &TriggerToDestroy::target)
         .Field("onStart", &TriggerToDestroy::onStart)
-        .Field("self", &TriggerToDestroy::self);
+        .Field("self", &TriggerToDestroy::self)
+        .Field("delayFromTrigger", &TriggerToDestroy::delayFromTrigger)
+        .Field("delayFromStart", &TriggerToDestroy::delayFromStart);
 }
 
 void TriggerToDestroy::Start() {

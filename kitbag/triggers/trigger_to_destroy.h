@@ -36,8 +36,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // Fields: triggerToDestroy, triggerOnDestruction, target, onStart, self (the delays are
-    // described once the reference field kind lands).
+    // Fields: triggerToDestroy, triggerOnDestruction, target, onStart, self and the two delays.
     static void Describe(engine::ClassBuilder<TriggerToDestroy>& b);
 
 private:
