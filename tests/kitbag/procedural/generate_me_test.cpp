@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/scene_manager.h"
 #include "kitbag/triggers/trigger.h"
 #include "kitbag/variables/float_reference.h"
@@ -103,6 +104,28 @@ TEST_F(GenerateMeTest, ComponentsOfOneHierarchyShareOneCloneOfAnUnderscoreAsset)
     gun->speed.SetValue(9);
     EXPECT_EQ(enemy->asset->value, 9);
     EXPECT_EQ(speed->value, 4);
+}
+
+TEST_F(GenerateMeTest, EverySpawnedCopyOfATemplateGetsItsOwnClone) {
+    Holder* enemy = Node("Enemy");
+    Holder* gun = Node("Gun", enemy->gameObject());
+    enemy->asset = speed;
+    gun->speed = UsingVariable(speed);
+    enemy->gameObject()->SetActive(false);
+    enemy->gameObject()->AddComponent<GenerateMe>();
+
+    std::vector<FloatVariable*> seen;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* copy = engine::Instantiate(enemy->gameObject());
+        copy->SetActive(true);
+        auto* root = copy->GetComponent<Holder>();
+        auto* copyGun = copy->transform()->GetChild(0)->gameObject()->GetComponent<Holder>();
+        ASSERT_NE(root->asset.Get(), speed);
+        EXPECT_EQ(copyGun->speed.variable.Get(), root->asset.Get());
+        seen.push_back(root->asset.Get());
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(enemy->asset.Get(), speed) << "the template keeps the shared asset";
 }
 
 TEST_F(GenerateMeTest, OnlyUnderscoreAssetsUsedThroughTheirFieldsAreCloned) {
