@@ -115,3 +115,6 @@ private:
 };
 
 }  // namespace kitbag
+
+// Every reference kind can be a described field.
+#include "kitbag/variables/reference_codec.h"

@@ -1,0 +1,94 @@
+// DDraw.Raycast against a plain Physics::Raycast on the same world: time ratio and heap
+// allocations per cast, with the late-frame pass that draws and retires the filed lines counted
+// on DDraw's side.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/debug_draw.h"
+#include "kitbag/utils/d_draw.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+constexpr int kRays = 64;
+
+// A corridor of 200 obstacles and a floor, like a level.
+void BuildObstacles() {
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform()->SetPosition({0, -0.5f, 50});
+    floor->AddComponent<BoxCollider>()->size = {20, 1, 120};
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("obstacle");
+        go->transform()->SetPosition({-8.0f + (i * 37 % 17), 0.5f + (i % 3), i * 0.5f});
+        if (i % 2)
+            go->AddComponent<BoxCollider>()->size = {0.8f, 1, 0.8f};
+        else
+            go->AddComponent<SphereCollider>()->radius = 0.4f;
+    }
+    Physics::SyncTransforms();
+}
+
+void BM_DDrawRaycastVersusPlain(benchmark::State& state) {
+    Engine::Reset();
+    SceneManager::CreateScene("bench");
+    auto* draw = GameObject::Create("ddraw")->AddComponent<kitbag::DDraw>();
+    Engine::Step();
+    BuildObstacles();
+    Time::deltaTime = 1.0f / 60.0f;
+    Vector3 origin[kRays], dir[kRays];
+    for (int i = 0; i < kRays; ++i) {
+        origin[i] = {-10, 0.3f + (i % 5) * 0.5f, i * 1.5f};
+        dir[i] = Vector3{1, -0.02f * (i % 4), 0.1f * ((i % 7) - 3)}.normalized();
+    }
+    const float len = 30;
+    const int mask = LayerMask::kDefaultRaycastLayers;
+    long hits = 0, casts = 0, ddrawAllocs = 0, plainAllocs = 0;
+    double ddrawSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        // Interleaved rounds, so both sides see the same machine state.
+        const long a0 = bench_support::Allocations();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kRays; ++i) {
+            RaycastHit hit;
+            hits += kitbag::DDraw::Raycast(origin[i], dir[i], hit, len, mask);
+        }
+        // One frame's pass: draws every filed line once and retires the ones of the last frame.
+        draw->LateUpdate();
+        auto t1 = Clock::now();
+        const long a1 = bench_support::Allocations();
+        for (int i = 0; i < kRays; ++i) {
+            RaycastHit hit;
+            hits += Physics::Raycast(origin[i], dir[i], hit, len, mask);
+        }
+        auto t2 = Clock::now();
+        const long a2 = bench_support::Allocations();
+        ddrawAllocs += a1 - a0;
+        plainAllocs += a2 - a1;
+        // The engine's own line list would be pruned by its render phase; keep it bounded.
+        Debug::Clear();
+        ddrawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+        casts += kRays;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["ddraw_ns_per_cast"] = ddrawSeconds * 1e9 / casts;
+    state.counters["plain_ns_per_cast"] = plainSeconds * 1e9 / casts;
+    state.counters["ratio_ddraw_to_plain"] = ddrawSeconds / plainSeconds;
+    state.counters["ddraw_allocs_per_cast"] = static_cast<double>(ddrawAllocs) / casts;
+    state.counters["plain_allocs_per_cast"] = static_cast<double>(plainAllocs) / casts;
+    Engine::Reset();
+}
+BENCHMARK(BM_DDrawRaycastVersusPlain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
