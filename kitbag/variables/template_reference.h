@@ -115,6 +115,3 @@ private:
 };
 
 }  // namespace kitbag
-
-// Every reference kind can be a described field.
-#include "kitbag/variables/reference_codec.h"
