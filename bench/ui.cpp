@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas_draw_list.h"
@@ -39,8 +41,10 @@ using namespace engine;
 
 void LoadGallery() {
     Engine::Reset();
+    Content::InstallSceneResolver();
     std::string error;
-    SceneManager::LoadSceneNow("gallery", LoadSceneMode::Single, error);
+    if (!SceneManager::LoadSceneNow("scenes/gallery.json", LoadSceneMode::Single, error))
+        std::fprintf(stderr, "bench_ui: %s\n", error.c_str());
 }
 
 void BM_PointerDragOverPager(benchmark::State& state) {
