@@ -132,6 +132,9 @@ void Materials::WriteRecord(const Material& m, DataOut out) {
     out.Member("shader").SetString(m.shaderName());
     if (!m.name.empty()) out.Member("name").SetString(m.name);
     if (m.renderQueue >= 0) out.Member("renderQueue").SetInt(m.renderQueue);
+    if (m.colorProperties().empty() && m.floatProperties().empty() && m.intProperties().empty() &&
+        m.vectorProperties().empty())
+        return;
     DataOut props = out.Member("properties");
     for (const auto& [k, c] : m.colorProperties()) FieldCodec<Color>::Write(c, props.Member(k), wc);
     for (const auto& [k, f] : m.floatProperties()) props.Member(k).SetFloat(f);
