@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/content.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/prefs/data_folder.h"
@@ -33,6 +34,8 @@ int RunGame(const Options& options) {
     if (options.seed) Random::InitState(*options.seed);
 
     RegisterDemoScene();
+    // Scene files by content path ("scenes/sandbox.json").
+    Content::InstallSceneResolver();
     const std::string first = options.scene.empty() ? "demo" : options.scene;
     if (!SceneManager::LoadSceneNow(first, LoadSceneMode::Single, error)) {
         std::fprintf(stderr, "hushrun: cannot start in scene '%s': %s\n", first.c_str(),
