@@ -3,18 +3,16 @@
 // state: 0).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/event_system.h"
-
-// they are inlined into the library's own new/delete pairs.
 
 namespace {
 
@@ -22,8 +20,10 @@ using namespace engine;
 
 void LoadGallery() {
     Engine::Reset();
+    Content::InstallSceneResolver();
     std::string error;
-    SceneManager::LoadSceneNow("gallery", LoadSceneMode::Single, error);
+    if (!SceneManager::LoadSceneNow("scenes/gallery.json", LoadSceneMode::Single, error))
+        std::fprintf(stderr, "bench_ui: %s\n", error.c_str());
 }
 
 void BM_PointerDragOverPager(benchmark::State& state) {

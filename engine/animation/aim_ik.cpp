@@ -1,12 +1,18 @@
 // Aim IK: one pass of shared turns down the chain, then a weighted blend with the animated pose.
 #include "engine/animation/aim_ik.h"
 
+#include "engine/core/class_description.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(AimIK)
+
+void AimIK::Describe(ClassBuilder<AimIK>& b) {
+    b.Field("target", &AimIK::target).Field("weight", &AimIK::weight);
+    b.Field("bones", &AimIK::bones).Field("axis", &AimIK::axis);
+}
 
 void AimIK::LateUpdate() {
     Transform* goal = target.Get();

@@ -26,6 +26,8 @@ public:
 
     void LateUpdate() override;
 
+    static void Describe(ClassBuilder<AimIK>& b);
+
 private:
     std::vector<Quaternion> animated_;  // the chain's local rotations before solving
 };

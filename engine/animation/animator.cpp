@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/class_description.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,11 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Animator)
+
+void Animator::Describe(ClassBuilder<Animator>& b) {
+    b.Field("controllerPath", &Animator::controllerPath).Field("speed", &Animator::speed);
+    b.Field("applyRootMotion", &Animator::applyRootMotion);
+}
 
 namespace {
 

@@ -97,6 +97,9 @@ public:
     void Advance(float dt);
 
     void Awake() override;
+
+    // controllerPath, speed and applyRootMotion.
+    static void Describe(ClassBuilder<Animator>& b);
     void OnEnable() override;
     void OnDisable() override;
 

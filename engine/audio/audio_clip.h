@@ -11,6 +11,8 @@
 
 namespace engine {
 
+template <class T>
+class ClassBuilder;
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -25,6 +27,7 @@ public:
         float decay = 0.0f;     // seconds
         float sustain = 1.0f;   // gain held between decay and release
         float release = 0.01f;  // seconds
+        static void Describe(ClassBuilder<Envelope>& b);
     };
 
     // A generated tone.
@@ -36,6 +39,7 @@ public:
         Envelope envelope;
         int sampleRate = 44100;
         uint32_t seed = 1;  // noise only: the same seed gives the same samples
+        static void Describe(ClassBuilder<Tone>& b);
     };
 
     // A clip of interleaved samples (frames x channels); null, with the reason logged, for

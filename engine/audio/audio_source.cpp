@@ -1,6 +1,7 @@
 // Audio sources: starting and stopping their voices in the mixer.
 #include "engine/audio/audio_source.h"
 
+#include "engine/audio/audio_fields.h"
 #include "engine/audio/audio_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
@@ -10,6 +11,12 @@ namespace engine {
 
 HUSHRUN_REGISTER_TYPE(AudioSource)
 HUSHRUN_REGISTER_TYPE(AudioListener)
+
+void AudioSource::Describe(ClassBuilder<AudioSource>& b) {
+    b.Field("clip", &AudioSource::clip).Field("volume", &AudioSource::volume);
+    b.Field("pitch", &AudioSource::pitch).Field("loop", &AudioSource::loop);
+    b.Field("playOnAwake", &AudioSource::playOnAwake).Field("mute", &AudioSource::mute);
+}
 
 void AudioSource::Play() {
     if (!clip) {

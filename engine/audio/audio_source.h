@@ -36,6 +36,9 @@ public:
     // Seconds into the main clip (0 when it does not play).
     float time() const;
 
+    // clip (see audio_fields.h), volume, pitch, loop, playOnAwake and mute.
+    static void Describe(ClassBuilder<AudioSource>& b);
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

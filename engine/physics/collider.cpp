@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world_internal.h"
@@ -14,6 +15,45 @@ HUSHRUN_REGISTER_TYPE(BoxCollider)
 HUSHRUN_REGISTER_TYPE(SphereCollider)
 HUSHRUN_REGISTER_TYPE(CapsuleCollider)
 HUSHRUN_REGISTER_TYPE(MeshCollider)
+
+namespace {
+// The base is not creatable from content, but its fields are part of every collider's.
+[[maybe_unused]] const bool colliderDescribed = [] {
+    detail::RegisterDescription<Collider>();
+    return true;
+}();
+}  // namespace
+
+void Collider::Describe(ClassBuilder<Collider>& b) {
+    b.Field("isTrigger", &Collider::isTrigger);
+}
+
+void BoxCollider::Describe(ClassBuilder<BoxCollider>& b) {
+    b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Describe(ClassBuilder<SphereCollider>& b) {
+    b.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& b) {
+    b.Field("center", &CapsuleCollider::center).Field("radius", &CapsuleCollider::radius);
+    b.Field("height", &CapsuleCollider::height).Field("direction", &CapsuleCollider::direction);
+}
+
+void MeshColliderShape::Describe(ClassBuilder<MeshColliderShape>& b) {
+    b.Field("vertices", &MeshColliderShape::vertices)
+        .Field("triangles", &MeshColliderShape::triangles);
+}
+
+void MeshCollider::Describe(ClassBuilder<MeshCollider>& b) {
+    b.Property(
+        "mesh",
+        [](const MeshCollider& c) {
+            return MeshColliderShape{c.vertices(), c.triangles()};
+        },
+        [](MeshCollider& c, const MeshColliderShape& s) { c.SetMesh(s.vertices, s.triangles); });
+}
 
 Collider::~Collider() {
     if (state_) PhysicsWorld::Get().RemoveCollider(this);

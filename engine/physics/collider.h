@@ -42,6 +42,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Describe(ClassBuilder<Collider>& b);
+
     // Internal: the world's record of this collider while it is in the world.
     ColliderState* state() const { return state_; }
     void SetState(ColliderState* s) { state_ = s; }
@@ -56,6 +58,8 @@ class BoxCollider : public Collider {
 public:
     Vector3 center;               // local offset of the box's middle
     Vector3 size = Vector3::one;  // local size (scaled by the lossy scale)
+
+    static void Describe(ClassBuilder<BoxCollider>& b);
 };
 
 class SphereCollider : public Collider {
@@ -64,6 +68,8 @@ class SphereCollider : public Collider {
 public:
     Vector3 center;
     float radius = 0.5f;
+
+    static void Describe(ClassBuilder<SphereCollider>& b);
 };
 
 class CapsuleCollider : public Collider {
@@ -74,6 +80,16 @@ public:
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included; never less than 2 * radius
     int direction = 1;    // the long axis: 0 x, 1 y, 2 z
+
+    static void Describe(ClassBuilder<CapsuleCollider>& b);
+};
+
+// A mesh collider's shape as content holds it: { "vertices": [[x, y, z], ...], "triangles": [...]
+// }.
+struct MeshColliderShape {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    static void Describe(ClassBuilder<MeshColliderShape>& b);
 };
 
 // A static triangle mesh. Triangles wind clockwise seen from their front; rays hit the front only.
@@ -89,6 +105,9 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
     // Bumped by SetMesh, so the world knows to rebuild.
     int meshVersion() const { return meshVersion_; }
+
+    // In content the mesh is one "mesh" record, so vertices and triangles arrive together.
+    static void Describe(ClassBuilder<MeshCollider>& b);
 
 private:
     std::vector<Vector3> vertices_;

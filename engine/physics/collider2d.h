@@ -24,6 +24,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Describe(ClassBuilder<Collider2D>& b);
+
     Collider2DState* state() const { return state_; }
     void SetState(Collider2DState* s) { state_ = s; }
 
@@ -36,6 +38,8 @@ class BoxCollider2D : public Collider2D {
 
 public:
     Vector2 size = Vector2::one;
+
+    static void Describe(ClassBuilder<BoxCollider2D>& b);
 };
 
 class CircleCollider2D : public Collider2D {
@@ -43,6 +47,8 @@ class CircleCollider2D : public Collider2D {
 
 public:
     float radius = 0.5f;
+
+    static void Describe(ClassBuilder<CircleCollider2D>& b);
 };
 
 }  // namespace engine

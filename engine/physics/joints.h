@@ -15,11 +15,13 @@ struct JointState;
 
 struct SoftJointLimit {
     float limit = 0;  // degrees
+    static void Describe(ClassBuilder<SoftJointLimit>& b);
 };
 
 struct JointLimits {
     float min = 0;  // degrees
     float max = 0;  // degrees
+    static void Describe(ClassBuilder<JointLimits>& b);
 };
 
 // Base of the joints: needs a Rigidbody on its own object. Changing fields after the joint is in
@@ -37,6 +39,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    static void Describe(ClassBuilder<Joint>& b);
 
     JointState* state() const { return state_; }
     void SetState(JointState* s) { state_ = s; }
@@ -56,6 +60,8 @@ public:
     SoftJointLimit highTwistLimit{70};
     SoftJointLimit swing1Limit{40};
     SoftJointLimit swing2Limit{40};
+
+    static void Describe(ClassBuilder<CharacterJoint>& b);
 };
 
 // Turns about `axis` only, optionally between limits.min and limits.max.
@@ -65,6 +71,8 @@ class HingeJoint : public Joint {
 public:
     bool useLimits = false;
     JointLimits limits;
+
+    static void Describe(ClassBuilder<HingeJoint>& b);
 };
 
 }  // namespace engine

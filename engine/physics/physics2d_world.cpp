@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/class_description.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,6 +23,35 @@ namespace engine {
 HUSHRUN_REGISTER_TYPE(Rigidbody2D)
 HUSHRUN_REGISTER_TYPE(BoxCollider2D)
 HUSHRUN_REGISTER_TYPE(CircleCollider2D)
+
+namespace {
+[[maybe_unused]] const bool collider2DDescribed = [] {
+    detail::RegisterDescription<Collider2D>();
+    return true;
+}();
+}  // namespace
+
+void Rigidbody2D::Describe(ClassBuilder<Rigidbody2D>& b) {
+    b.Enum<RigidbodyType2D>({{"Dynamic", RigidbodyType2D::Dynamic},
+                             {"Kinematic", RigidbodyType2D::Kinematic},
+                             {"Static", RigidbodyType2D::Static}});
+    b.Field("bodyType", &Rigidbody2D::bodyType).Field("mass", &Rigidbody2D::mass);
+    b.Field("gravityScale", &Rigidbody2D::gravityScale).Field("drag", &Rigidbody2D::drag);
+    b.Field("angularDrag", &Rigidbody2D::angularDrag)
+        .Field("freezeRotation", &Rigidbody2D::freezeRotation);
+}
+
+void Collider2D::Describe(ClassBuilder<Collider2D>& b) {
+    b.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+}
+
+void BoxCollider2D::Describe(ClassBuilder<BoxCollider2D>& b) {
+    b.Field("size", &BoxCollider2D::size);
+}
+
+void CircleCollider2D::Describe(ClassBuilder<CircleCollider2D>& b) {
+    b.Field("radius", &CircleCollider2D::radius);
+}
 
 struct Body2DState {
     Rigidbody2D* owner = nullptr;

@@ -84,6 +84,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Velocities and pose are run-time state, not authored.
+    static void Describe(ClassBuilder<Rigidbody>& b);
+
     // Internal: the world's record of this body while it is in the world.
     BodyState* state() const { return state_; }
     void SetState(BodyState* s) { state_ = s; }

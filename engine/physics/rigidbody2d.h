@@ -39,6 +39,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static void Describe(ClassBuilder<Rigidbody2D>& b);
+
     Body2DState* state() const { return state_; }
     void SetState(Body2DState* s) { state_ = s; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/screen.h"
@@ -11,6 +12,19 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Camera)
+
+void Camera::Describe(ClassBuilder<Camera>& b) {
+    b.Enum<ClearFlags>({{"SolidColor", ClearFlags::SolidColor},
+                        {"Depth", ClearFlags::Depth},
+                        {"Nothing", ClearFlags::Nothing}});
+    b.Field("fieldOfView", &Camera::fieldOfView);
+    b.Field("nearClipPlane", &Camera::nearClipPlane).Field("farClipPlane", &Camera::farClipPlane);
+    b.Field("backgroundColor", &Camera::backgroundColor).Field("clearFlags", &Camera::clearFlags);
+    b.Field("depth", &Camera::depth).Field("rect", &Camera::rect);
+    b.Property(
+        "cullingMask", [](const Camera& c) { return LayerMask(c.cullingMask); },
+        [](Camera& c, const LayerMask& m) { c.cullingMask = m.value; });
+}
 
 namespace {
 std::vector<Camera*>& Enabled() {

@@ -72,6 +72,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The aspect is not authored: it follows the pixel rect.
+    static void Describe(ClassBuilder<Camera>& b);
+
 private:
     float aspect_ = 0.0f;  // 0: follow the pixel rect
 };

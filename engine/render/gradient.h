@@ -7,13 +7,18 @@
 
 namespace engine {
 
+template <class T>
+class ClassBuilder;
+
 struct GradientColorKey {
     Color color;
     float time;  // 0..1
+    static void Describe(ClassBuilder<GradientColorKey>& b);
 };
 struct GradientAlphaKey {
     float alpha;
     float time;
+    static void Describe(ClassBuilder<GradientAlphaKey>& b);
 };
 
 struct Gradient {
@@ -24,6 +29,9 @@ struct Gradient {
         colorKeys = std::move(c);
         alphaKeys = std::move(a);
     }
+    // In content: { "colorKeys": [{ "color": c, "time": t }], "alphaKeys": [{ "alpha": a,
+    // "time": t }] }.
+    static void Describe(ClassBuilder<Gradient>& b);
     // Clamped to the first and last key outside their times.
     Color Evaluate(float t) const {
         Color out = Color::white;

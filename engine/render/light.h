@@ -22,6 +22,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<Light*>& allEnabled();
+
+    static void Describe(ClassBuilder<Light>& b);
 };
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
@@ -40,6 +42,29 @@ struct RenderSettings {
     static inline float fogEndDistance = 300.0f;
     // Back to the defaults above (engine reset).
     static void Reset();
+};
+
+// A scene's render settings as content holds them: a component whose fields are copied into
+// RenderSettings when it is enabled (the last one enabled wins; disabling it changes nothing).
+class RenderSettingsComponent : public Behaviour {
+    HUSHRUN_TYPE(RenderSettingsComponent, Behaviour)
+
+public:
+    Color ambientSkyColor = RenderSettings::ambientSkyColor;
+    Color ambientEquatorColor = RenderSettings::ambientEquatorColor;
+    Color ambientGroundColor = RenderSettings::ambientGroundColor;
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
+    float fogStartDistance = 0.0f;
+    float fogEndDistance = 300.0f;
+
+    // Copies the fields into RenderSettings.
+    void Apply() const;
+    void OnEnable() override { Apply(); }
+
+    static void Describe(ClassBuilder<RenderSettingsComponent>& b);
 };
 
 }  // namespace engine

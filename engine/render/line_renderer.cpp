@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -13,6 +14,34 @@ namespace engine {
 
 HUSHRUN_REGISTER_TYPE(LineRenderer)
 HUSHRUN_REGISTER_TYPE(TrailRenderer)
+
+void GradientColorKey::Describe(ClassBuilder<GradientColorKey>& b) {
+    b.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
+}
+
+void GradientAlphaKey::Describe(ClassBuilder<GradientAlphaKey>& b) {
+    b.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time);
+}
+
+void Gradient::Describe(ClassBuilder<Gradient>& b) {
+    b.Field("colorKeys", &Gradient::colorKeys).Field("alphaKeys", &Gradient::alphaKeys);
+}
+
+void LineRenderer::Describe(ClassBuilder<LineRenderer>& b) {
+    b.Field("positions", &LineRenderer::positions)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+    b.Field("loop", &LineRenderer::loop);
+    b.Field("startWidth", &LineRenderer::startWidth).Field("endWidth", &LineRenderer::endWidth);
+    b.Field("startColor", &LineRenderer::startColor).Field("endColor", &LineRenderer::endColor);
+}
+
+void TrailRenderer::Describe(ClassBuilder<TrailRenderer>& b) {
+    b.Field("time", &TrailRenderer::time);
+    b.Field("startWidth", &TrailRenderer::startWidth).Field("endWidth", &TrailRenderer::endWidth);
+    b.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    b.Field("emitting", &TrailRenderer::emitting);
+    b.Field("colorGradient", &TrailRenderer::colorGradient);
+}
 
 void AppendRibbon(DrawList& list, const Camera& camera, const Vector3* pts, const float* widths,
                   const Color* colors, size_t n) {

@@ -31,6 +31,8 @@ public:
     void SetWidth(float w) { startWidth = endWidth = w; }
 
     void AppendGeometry(DrawList& list, const Camera& camera) override;
+
+    static void Describe(ClassBuilder<LineRenderer>& b);
 };
 
 class TrailRenderer : public Renderer {
@@ -57,6 +59,8 @@ public:
     // it).
     void Advance(float now);
     void AppendGeometry(DrawList& list, const Camera& camera) override;
+
+    static void Describe(ClassBuilder<TrailRenderer>& b);
 
 private:
     struct Point {

@@ -67,6 +67,12 @@ public:
     Texture2D* GetTexture(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
 
+    // Every property of a kind by name (writing materials out).
+    const std::map<std::string, Color, std::less<>>& colorProperties() const { return colors_; }
+    const std::map<std::string, float, std::less<>>& floatProperties() const { return floats_; }
+    const std::map<std::string, int, std::less<>>& intProperties() const { return ints_; }
+    const std::map<std::string, Vector4, std::less<>>& vectorProperties() const { return vectors_; }
+
 private:
     std::string shaderName_;
     ShaderKind kind_ = ShaderKind::Standard;

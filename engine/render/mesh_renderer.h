@@ -17,6 +17,9 @@ public:
     // This filter's own copy (made on first call), so editing it leaves the shared mesh alone.
     std::shared_ptr<Mesh> mesh();
 
+    // "mesh": the shared mesh (a built-in shape by name).
+    static void Describe(ClassBuilder<MeshFilter>& b);
+
 private:
     bool ownsCopy_ = false;
 };
@@ -31,6 +34,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
 
 public:
     std::shared_ptr<Mesh> sharedMesh;
+    static void Describe(ClassBuilder<SkinnedMeshRenderer>& b);
 };
 
 // A game object with a filter, a renderer and a Standard white material (no collider: that is

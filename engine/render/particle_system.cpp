@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -14,6 +15,30 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(ParticleSystem)
+
+void ParticleSystem::Burst::Describe(ClassBuilder<Burst>& b) {
+    b.Field("time", &Burst::time).Field("count", &Burst::count);
+}
+
+void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& b) {
+    using P = ParticleSystem;
+    b.Enum<ShapeType>({{"Cone", ShapeType::Cone}, {"Sphere", ShapeType::Sphere}});
+    b.Enum<StopAction>({{"None", StopAction::None},
+                        {"Disable", StopAction::Disable},
+                        {"Destroy", StopAction::Destroy}});
+    // Main module.
+    b.Field("duration", &P::duration).Field("loop", &P::loop).Field("playOnAwake", &P::playOnAwake);
+    b.Field("startDelay", &P::startDelay).Field("startLifetime", &P::startLifetime);
+    b.Field("startSpeed", &P::startSpeed).Field("startSize", &P::startSize);
+    b.Field("startColor", &P::startColor).Field("gravityModifier", &P::gravityModifier);
+    b.Field("simulationSpeed", &P::simulationSpeed).Field("maxParticles", &P::maxParticles);
+    b.Field("stopAction", &P::stopAction);
+    // Emission, shape and colour over lifetime.
+    b.Field("rateOverTime", &P::rateOverTime).Field("bursts", &P::bursts);
+    b.Field("shape", &P::shape).Field("shapeAngle", &P::shapeAngle);
+    b.Field("shapeRadius", &P::shapeRadius);
+    b.Field("colorOverLifetime", &P::colorOverLifetime);
+}
 
 namespace {
 constexpr float GRAVITY = -9.81f;

@@ -22,6 +22,7 @@ public:
     struct Burst {
         float time = 0.0f;  // seconds into the cycle
         int count = 10;
+        static void Describe(ClassBuilder<Burst>& b);
     };
     enum class ShapeType { Cone, Sphere };
     enum class StopAction { None, Disable, Destroy };
@@ -65,6 +66,9 @@ public:
     // Advances by dt seconds of scaled time (the effects clock calls it).
     void Simulate(float dt);
     void AppendGeometry(DrawList& list, const Camera& camera) override;
+
+    // Every module's settings; the simulation state is not authored.
+    static void Describe(ClassBuilder<ParticleSystem>& b);
 
 private:
     struct Particle {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_fields.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -12,6 +13,19 @@ HUSHRUN_REGISTER_TYPE(Renderer)
 HUSHRUN_REGISTER_TYPE(MeshFilter)
 HUSHRUN_REGISTER_TYPE(MeshRenderer)
 HUSHRUN_REGISTER_TYPE(SkinnedMeshRenderer)
+
+void Renderer::Describe(ClassBuilder<Renderer>& b) {
+    b.Property("materials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
+    b.Field("sortingOrder", &Renderer::sortingOrder);
+}
+
+void MeshFilter::Describe(ClassBuilder<MeshFilter>& b) {
+    b.Field("mesh", &MeshFilter::sharedMesh);
+}
+
+void SkinnedMeshRenderer::Describe(ClassBuilder<SkinnedMeshRenderer>& b) {
+    b.Field("mesh", &SkinnedMeshRenderer::sharedMesh);
+}
 
 namespace {
 std::vector<Renderer*>& Enabled() {

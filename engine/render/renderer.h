@@ -44,6 +44,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // "materials" (the shared materials) and "sortingOrder".
+    static void Describe(ClassBuilder<Renderer>& b);
+
     // Appends this renderer's triangles for `camera` (sprites, text, lines, trails, particles);
     // mesh renderers draw their mesh instead and append nothing.
     virtual void AppendGeometry(DrawList& /*list*/, const Camera& /*camera*/) {}

@@ -2,6 +2,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/render_fields.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -11,6 +12,27 @@ namespace engine {
 
 HUSHRUN_REGISTER_TYPE(SpriteRenderer)
 HUSHRUN_REGISTER_TYPE(TextMesh)
+
+void SpriteRenderer::Describe(ClassBuilder<SpriteRenderer>& b) {
+    b.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color);
+    b.Field("flipX", &SpriteRenderer::flipX).Field("flipY", &SpriteRenderer::flipY);
+}
+
+void TextMesh::Describe(ClassBuilder<TextMesh>& b) {
+    b.Enum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
+                        {"UpperCenter", TextAnchor::UpperCenter},
+                        {"UpperRight", TextAnchor::UpperRight},
+                        {"MiddleLeft", TextAnchor::MiddleLeft},
+                        {"MiddleCenter", TextAnchor::MiddleCenter},
+                        {"MiddleRight", TextAnchor::MiddleRight},
+                        {"LowerLeft", TextAnchor::LowerLeft},
+                        {"LowerCenter", TextAnchor::LowerCenter},
+                        {"LowerRight", TextAnchor::LowerRight}});
+    b.Field("text", &TextMesh::text).Field("fontSize", &TextMesh::fontSize);
+    b.Field("characterSize", &TextMesh::characterSize).Field("bold", &TextMesh::bold);
+    b.Field("richText", &TextMesh::richText).Field("color", &TextMesh::color);
+    b.Field("anchor", &TextMesh::anchor).Field("alignment", &TextMesh::alignment);
+}
 
 void SpriteRenderer::AppendGeometry(DrawList& list, const Camera& camera) {
     if (!sprite || !sprite->texture) return;

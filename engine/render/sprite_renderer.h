@@ -18,6 +18,9 @@ public:
     bool flipX = false, flipY = false;
 
     void AppendGeometry(DrawList& list, const Camera& camera) override;
+
+    // "sprite" by name in the SpriteLibrary.
+    static void Describe(ClassBuilder<SpriteRenderer>& b);
 };
 
 }  // namespace engine

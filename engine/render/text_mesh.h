@@ -28,6 +28,8 @@ public:
 
     void AppendGeometry(DrawList& list, const Camera& camera) override;
 
+    static void Describe(ClassBuilder<TextMesh>& b);
+
 private:
     std::vector<TextRun> runs_;
     std::vector<GlyphQuad> quads_;

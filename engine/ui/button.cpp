@@ -7,6 +7,15 @@ namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Button)
 
+void Button::Describe(ClassBuilder<Button>& b) {
+    b.Property(
+        "onClick", [](const Button& button) { return button.onClick.persistentCalls; },
+        [](Button& button, const std::vector<PersistentCall>& calls) {
+            button.onClick.persistentCalls = calls;
+        });
+    b.Method("Press", &Button::Press);
+}
+
 void ButtonClickedEvent::Invoke() {
     for (size_t i = 0; i < persistentCalls.size(); ++i) {
         const PersistentCall& call = persistentCalls[i];

@@ -7,17 +7,11 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/persistent_call.h"
 #include "engine/core/type_info.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
-
-// A call set up in data: a method by name on a target object, with an optional argument.
-struct PersistentCall {
-    Ref<Object> target;
-    std::string method;
-    MethodArgument argument;
-};
 
 // Persistent calls first, in order, then the runtime listeners in subscription order.
 struct ButtonClickedEvent {
@@ -41,6 +35,9 @@ public:
     void OnPointerClick(PointerEventData& data) override;
     // Clicks it from code (when interactable), as a pointer would.
     void Press();
+
+    // "onClick": the persistent calls (listeners added in code are not content).
+    static void Describe(ClassBuilder<Button>& b);
 };
 
 }  // namespace engine

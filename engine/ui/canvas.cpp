@@ -1,6 +1,8 @@
 // Canvas registry, sort order and the canvas scaler's formula.
 #include "engine/ui/canvas.h"
 
+#include "engine/core/class_description.h"
+
 #include <cmath>
 #include <utility>
 
@@ -15,6 +17,19 @@ namespace engine {
 
 HUSHRUN_REGISTER_TYPE(CanvasScaler)
 HUSHRUN_REGISTER_TYPE(Canvas)
+
+void CanvasScaler::Describe(ClassBuilder<CanvasScaler>& b) {
+    b.Enum<ScaleMode>({{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                       {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+    b.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+    b.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    b.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    b.Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+void Canvas::Describe(ClassBuilder<Canvas>& b) {
+    b.Field("sortingOrder", &Canvas::sortingOrder);
+}
 
 CanvasScaler::CanvasScaler()
     : referenceResolution(ProjectSettings::Current().referenceResolution) {}

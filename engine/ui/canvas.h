@@ -33,6 +33,8 @@ public:
 
     // Screen pixels per reference unit for a screen of that size; 1 for a degenerate size.
     float ComputeScaleFactor(const Vector2& screenSize) const;
+
+    static void Describe(ClassBuilder<CanvasScaler>& b);
 };
 
 class Canvas : public Behaviour {
@@ -56,6 +58,8 @@ public:
     static const std::vector<Canvas*>& RootCanvasesInOrder();
     // Lays out every enabled root canvas (rects, screen maps, Transform positions).
     static void LayoutAll();
+
+    static void Describe(ClassBuilder<Canvas>& b);
 
 private:
     uint64_t canvasOrder_ = 0;

@@ -1,11 +1,19 @@
 // Canvas group queries up the hierarchy.
 #include "engine/ui/canvas_group.h"
 
+#include "engine/core/class_description.h"
+
 #include "engine/core/game_object.h"
 
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(CanvasGroup)
+
+void CanvasGroup::Describe(ClassBuilder<CanvasGroup>& b) {
+    b.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
+    b.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    b.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
 
 namespace {
 

@@ -19,6 +19,8 @@ public:
     bool ignoreParentGroups = false;
 
     // The groups' combined verdict for an object (its own groups included).
+    static void Describe(ClassBuilder<CanvasGroup>& b);
+
     static bool AllowsInteraction(const GameObject* go);
     static float CombinedAlpha(const GameObject* go);
 };

@@ -1,12 +1,26 @@
 // Graphic basics shared by images and texts.
 #include "engine/ui/graphic.h"
 
+#include "engine/core/class_description.h"
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk_internal.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+namespace {
+// Not creatable from content, but its fields are every image's and text's.
+[[maybe_unused]] const bool graphicDescribed = [] {
+    detail::RegisterDescription<Graphic>();
+    return true;
+}();
+}  // namespace
+
+void Graphic::Describe(ClassBuilder<Graphic>& b) {
+    b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
 
 RectTransform* Graphic::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());

@@ -32,6 +32,8 @@ public:
     // True when a screen point lands on this graphic (its rect; subclasses may refine).
     virtual bool Raycast(const Vector2& screenPoint) const;
 
+    static void Describe(ClassBuilder<Graphic>& b);
+
     // Internal: appends this graphic's draw items; its rect transform has been laid out.
     virtual void PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) const = 0;
 

@@ -1,6 +1,8 @@
 // Image geometry: a simple quad, or the filled part of the rect (bar or radial sweep).
 #include "engine/ui/image.h"
 
+#include "engine/core/class_description.h"
+
 #include <cmath>
 
 #include "engine/ui/canvas_draw_list.h"
@@ -10,6 +12,61 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Image)
+
+void Image::Describe(ClassBuilder<Image>& b) {
+    b.Enum<Type>({{"Simple", Type::Simple}, {"Filled", Type::Filled}});
+    b.Enum<FillMethod>({{"Horizontal", FillMethod::Horizontal},
+                        {"Vertical", FillMethod::Vertical},
+                        {"Radial360", FillMethod::Radial360}});
+    b.Field("sprite", &Image::sprite).Field("type", &Image::type);
+    b.Field("fillMethod", &Image::fillMethod).Field("fillOrigin", &Image::fillOrigin);
+    b.Field("fillAmount", &Image::fillAmount).Field("fillClockwise", &Image::fillClockwise);
+    b.Field("preserveAspect", &Image::preserveAspect);
+}
+
+std::string FieldCodec<SpriteRef>::Expected() {
+    return "a sprite id, { \"id\": id, \"nativeSize\": [w, h] } or null";
+}
+
+bool FieldCodec<SpriteRef>::Read(const DataValue& in, SpriteRef& out, ReadContext& ctx) {
+    if (in.IsNull()) {
+        out = {};
+        return true;
+    }
+    if (in.IsString()) {
+        out = {in.AsString(), Vector2::zero};
+        return true;
+    }
+    if (!in.IsObject() || !in.Member("id").IsPresent()) {
+        ctx.ExpectError(in, Expected());
+        return false;
+    }
+    SpriteRef r;
+    bool ok = true;
+    in.ForEachMember([&](const std::string& key, const DataValue& v) {
+        if (key == "id")
+            ok = ctx.Read(v, r.id) && ok;
+        else if (key == "nativeSize")
+            ok = ctx.Read(v, r.nativeSize) && ok;
+        else {
+            ctx.Error(v, "unknown key '" + key + "' of a sprite (it has id and nativeSize)");
+            ok = false;
+        }
+    });
+    if (ok) out = r;
+    return ok;
+}
+
+void FieldCodec<SpriteRef>::Write(const SpriteRef& v, DataOut out, WriteContext& ctx) {
+    if (v.IsEmpty()) {
+        out.SetNull();
+    } else if (v.nativeSize == Vector2::zero) {
+        out.SetString(v.id);
+    } else {
+        out.Member("id").SetString(v.id);
+        FieldCodec<Vector2>::Write(v.nativeSize, out.Member("nativeSize"), ctx);
+    }
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/core/class_description.h"
 #include "engine/core/vector2.h"
 #include "engine/ui/graphic.h"
 
@@ -19,6 +20,14 @@ struct SpriteRef {
     Vector2 nativeSize;
 
     bool IsEmpty() const { return id.empty(); }
+};
+
+// In content: the id alone ("ui/button"), or { "id": id, "nativeSize": [w, h] }.
+template <>
+struct FieldCodec<SpriteRef> {
+    static std::string Expected();
+    static bool Read(const DataValue& in, SpriteRef& out, ReadContext& ctx);
+    static void Write(const SpriteRef& v, DataOut out, WriteContext& ctx);
 };
 
 class Image : public Graphic {
@@ -39,6 +48,8 @@ public:
 
     // Sizes the rect to the sprite's native size (in reference units: pixels at scale 1).
     void SetNativeSize();
+
+    static void Describe(ClassBuilder<Image>& b);
 
     void PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) const override;
 };

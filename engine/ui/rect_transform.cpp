@@ -1,6 +1,8 @@
 // RectTransform layout: anchors and pivot inside the parent rect, up to the screen-driven canvas.
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/class_description.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
@@ -9,6 +11,15 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(RectTransform)
+
+void RectTransform::Describe(ClassBuilder<RectTransform>& b) {
+    using R = RectTransform;
+    b.Property("anchorMin", &R::anchorMin, &R::SetAnchorMin);
+    b.Property("anchorMax", &R::anchorMax, &R::SetAnchorMax);
+    b.Property("pivot", &R::pivot, &R::SetPivot);
+    b.Property("anchoredPosition", &R::anchoredPosition, &R::SetAnchoredPosition);
+    b.Property("sizeDelta", &R::sizeDelta, &R::SetSizeDelta);
+}
 
 bool Affine2D::Inverse(Affine2D& out) const {
     float det = m00 * m11 - m01 * m10;

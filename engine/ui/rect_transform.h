@@ -46,6 +46,9 @@ public:
     // of the active scene when parent is null.
     static RectTransform* Create(std::string name, Transform* parent = nullptr);
 
+    // anchorMin, anchorMax, pivot, anchoredPosition and sizeDelta, besides Transform's fields.
+    static void Describe(ClassBuilder<RectTransform>& b);
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& v);
     Vector2 anchorMax() const { return anchorMax_; }

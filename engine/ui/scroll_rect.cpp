@@ -1,6 +1,8 @@
 // ScrollRect dragging, rubber banding, elastic return and inertia.
 #include "engine/ui/scroll_rect.h"
 
+#include "engine/core/class_description.h"
+
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -9,6 +11,17 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(ScrollRect)
+
+void ScrollRect::Describe(ClassBuilder<ScrollRect>& b) {
+    b.Enum<MovementType>({{"Unrestricted", MovementType::Unrestricted},
+                          {"Elastic", MovementType::Elastic},
+                          {"Clamped", MovementType::Clamped}});
+    b.Field("content", &ScrollRect::content).Field("viewport", &ScrollRect::viewport);
+    b.Field("horizontal", &ScrollRect::horizontal).Field("vertical", &ScrollRect::vertical);
+    b.Field("movementType", &ScrollRect::movementType).Field("elasticity", &ScrollRect::elasticity);
+    b.Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate);
+}
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* v = viewport.Get()) return v;

@@ -51,6 +51,9 @@ public:
     bool isDragging() const { return dragging_; }
     void StopMovement() { velocity = Vector2::zero; }
 
+    // Velocity and position are run-time state, not authored.
+    static void Describe(ClassBuilder<ScrollRect>& b);
+
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

@@ -1,6 +1,8 @@
 // Selectable state and colour tint.
 #include "engine/ui/selectable.h"
 
+#include "engine/core/class_description.h"
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -8,6 +10,20 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Selectable)
+
+void Selectable::ColorBlock::Describe(ClassBuilder<ColorBlock>& b) {
+    b.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor);
+    b.Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor);
+    b.Field("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+void Selectable::Describe(ClassBuilder<Selectable>& b) {
+    b.Enum<Transition>({{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
+    b.Field("interactable", &Selectable::interactable).Field("transition", &Selectable::transition);
+    b.Field("colors", &Selectable::colors).Field("targetGraphic", &Selectable::targetGraphic);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());

@@ -25,6 +25,7 @@ public:
         Color pressedColor{0.78f, 0.78f, 0.78f, 1};
         Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
         float colorMultiplier = 1;
+        static void Describe(ClassBuilder<ColorBlock>& b);
     };
 
     bool interactable = true;
@@ -35,6 +36,8 @@ public:
 
     // interactable, enabled and active, and no canvas group above forbids interaction.
     bool IsInteractable() const;
+
+    static void Describe(ClassBuilder<Selectable>& b);
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
 

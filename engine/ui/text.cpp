@@ -1,6 +1,8 @@
 // Text: cached rich-text runs, measurement and its draw items.
 #include "engine/ui/text.h"
 
+#include "engine/core/class_description.h"
+
 #include <cmath>
 
 #include "engine/ui/canvas_draw_list.h"
@@ -10,6 +12,21 @@
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Text)
+
+void Text::Describe(ClassBuilder<Text>& b) {
+    b.Enum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
+                        {"UpperCenter", TextAnchor::UpperCenter},
+                        {"UpperRight", TextAnchor::UpperRight},
+                        {"MiddleLeft", TextAnchor::MiddleLeft},
+                        {"MiddleCenter", TextAnchor::MiddleCenter},
+                        {"MiddleRight", TextAnchor::MiddleRight},
+                        {"LowerLeft", TextAnchor::LowerLeft},
+                        {"LowerCenter", TextAnchor::LowerCenter},
+                        {"LowerRight", TextAnchor::LowerRight}});
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+    b.Field("alignment", &Text::alignment).Field("supportRichText", &Text::supportRichText);
+    b.Field("lineSpacing", &Text::lineSpacing);
+}
 
 namespace {
 

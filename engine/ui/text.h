@@ -38,6 +38,8 @@ public:
 
     // Installs the font's measurer (null: back to the headless estimate).
     static void SetMeasurer(TextMeasurer measurer);
+
+    static void Describe(ClassBuilder<Text>& b);
     static float Measure(std::string_view line, float fontSize, bool bold);
 
     void PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) const override;

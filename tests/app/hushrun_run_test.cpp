@@ -47,6 +47,22 @@ TEST(HushrunRun, BadArgumentsExitNonZeroWithTheReason) {
     EXPECT_NE(r.output.find("no-such-scene"), std::string::npos) << r.output;
 }
 
+TEST(HushrunRun, SceneFilesRunByContentPath) {
+    for (const char* scene : {"sandbox", "gallery"}) {
+        Result r =
+            RunHushrun(std::string("--headless --frames 30 --scene scenes/") + scene + ".json");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("ran 30 frames, scene ") + scene), std::string::npos)
+            << r.output;
+    }
+}
+
+TEST(HushrunRun, ValidateFindsTheContentClean) {
+    Result r = RunHushrun("--validate");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("0 content error(s)"), std::string::npos) << r.output;
+}
+
 TEST(HushrunRun, HelpListsTheFlags) {
     Result r = RunHushrun("--help");
     EXPECT_EQ(r.status, 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/content.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_draw_list.h"
 #include "engine/ui/canvas_group.h"
@@ -218,11 +219,24 @@ namespace {
 
 using namespace engine;
 
-class GalleryTest : public ui_test::CanvasTest {};
+class GalleryTest : public ui_test::CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        Content::InstallSceneResolver();
+    }
+    void TearDown() override {
+        CanvasTest::TearDown();
+        SceneManager::SetSceneResolver({});
+    }
+};
 
-TEST_F(GalleryTest, GalleryLoadsAndItsFadeButtonFadesThePanel) {
+TEST_F(GalleryTest, GalleryFileLoadsAndItsFadeButtonFadesThePanel) {
+    std::vector<ContentError> errors;
+    EXPECT_TRUE(Content::CheckFile("scenes/gallery.json", errors)) << JoinErrors(errors);
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("gallery", LoadSceneMode::Single, error)) << error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/gallery.json", LoadSceneMode::Single, error))
+        << error;
     GameObject* button = GameObject::Find("FadeButton");
     GameObject* panel = GameObject::Find("FadingPanel");
     ASSERT_TRUE(button && panel);
