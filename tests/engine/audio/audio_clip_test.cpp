@@ -83,7 +83,7 @@ TEST(AudioClipCreate, RejectsBadLayouts) {
 }
 
 // A WAV file in memory, with fields that tests may break.
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -107,7 +107,7 @@ void PutId(std::vector<uint8_t>& b, const char* id) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
 }
 
-std::vector<uint8_t> MakeWav(const WavSpec& w) {
+std::vector<uint8_t> MakeWav(const WavLayout& w) {
     std::vector<uint8_t> b;
     PutId(b, "RIFF");
     Put32(b, 0);
@@ -149,7 +149,7 @@ TEST(AudioClipWav, ReadsEachSampleLayout) {
     std::memcpy(floatBytes.data(), &one, 4);
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
         int channels;
         std::vector<float> samples;
     };
@@ -176,7 +176,7 @@ TEST(AudioClipWav, ReadsEachSampleLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto bytes = MakeWav(c.spec);
+        auto bytes = MakeWav(c.layout);
         std::string error;
         auto clip = AudioClip::ParseWav(bytes.data(), bytes.size(), "t.wav", error);
         ASSERT_TRUE(clip) << error;
@@ -188,7 +188,7 @@ TEST(AudioClipWav, ReadsEachSampleLayout) {
 
 TEST(AudioClipWav, BrokenFilesSayWhatIsWrong) {
     struct Case {
-        WavSpec spec;
+        WavLayout layout;
         const char* error;
     };
     const std::vector<Case> cases = {
@@ -208,7 +208,7 @@ TEST(AudioClipWav, BrokenFilesSayWhatIsWrong) {
          "sfx.wav: block align 2 does not match 2 channels of 16 bits"},
     };
     for (const Case& c : cases) {
-        auto bytes = MakeWav(c.spec);
+        auto bytes = MakeWav(c.layout);
         std::string error;
         EXPECT_FALSE(AudioClip::ParseWav(bytes.data(), bytes.size(), "sfx.wav", error));
         EXPECT_EQ(error, c.error);
