@@ -112,16 +112,20 @@ double FrameworkExtensions::Draw01() {
 
 float FrameworkExtensions::GetRandomArg(const std::vector<float>& vals) {
     if (vals.empty()) return -1.0f;
-    int i = GetRandom(vals);
+    int i = PickIndex(vals);
     return i < 0 ? 0.0f : vals[static_cast<size_t>(i)];
 }
 
 int FrameworkExtensions::GetRandom(const std::vector<float>& vals) {
     if (vals.empty()) return -1;
+    int picked = PickIndex(vals);
+    return picked < 0 ? 0 : picked;
+}
+
+int FrameworkExtensions::PickIndex(const std::vector<float>& vals) {
     float sum = 0.0f;
     for (float v : vals) sum += v;
-    int picked = PickWeighted(sum, vals.size(), [&](size_t i) { return vals[i]; });
-    return picked < 0 ? 0 : picked;
+    return PickWeighted(sum, vals.size(), [&](size_t i) { return vals[i]; });
 }
 
 Vector3 FrameworkExtensions::Set(const Vector3& obj, const Vector2& v) {

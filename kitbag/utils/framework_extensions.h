@@ -383,6 +383,8 @@ private:
         }
         return -1;
     }
+    // A weighted pick over the float weights themselves; -1 when rounding picks nothing.
+    static int PickIndex(const std::vector<float>& vals);
     // A double in [0, 1) from _r().
     static double Draw01();
 };
