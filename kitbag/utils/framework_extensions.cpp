@@ -19,6 +19,12 @@ void extensions_detail::Warn(const std::string& message) {
     engine::Log::Warning("EXTENSIONS (KB)", message);
 }
 
+void extensions_detail::InstantiateFailed(const engine::Object* source) {
+    std::string text = "null";
+    if (engine::Exists(source)) text = source->name + " (" + source->GetTypeInfo()->Name() + ")";
+    engine::Log::Error("EXTENSIONS (KB)", "Failed to instantiate Object " + text);
+}
+
 float FrameworkExtensions::Fraction(float f) {
     return f - std::trunc(f);
 }
