@@ -19,6 +19,12 @@ void extensions_detail::Warn(const std::string& message) {
     engine::Log::Warning("EXTENSIONS (KB)", message);
 }
 
+void extensions_detail::InstantiateFailed(const engine::Object* source) {
+    std::string text = "null";
+    if (engine::Exists(source)) text = source->name + " (" + source->GetTypeInfo()->Name() + ")";
+    engine::Log::Error("EXTENSIONS (KB)", "Failed to instantiate Object " + text);
+}
+
 float FrameworkExtensions::Fraction(float f) {
     return f - std::trunc(f);
 }
@@ -112,16 +118,20 @@ double FrameworkExtensions::Draw01() {
 
 float FrameworkExtensions::GetRandomArg(const std::vector<float>& vals) {
     if (vals.empty()) return -1.0f;
-    int i = GetRandom(vals);
+    int i = PickIndex(vals);
     return i < 0 ? 0.0f : vals[static_cast<size_t>(i)];
 }
 
 int FrameworkExtensions::GetRandom(const std::vector<float>& vals) {
     if (vals.empty()) return -1;
+    int picked = PickIndex(vals);
+    return picked < 0 ? 0 : picked;
+}
+
+int FrameworkExtensions::PickIndex(const std::vector<float>& vals) {
     float sum = 0.0f;
     for (float v : vals) sum += v;
-    int picked = PickWeighted(sum, vals.size(), [&](size_t i) { return vals[i]; });
-    return picked < 0 ? 0 : picked;
+    return PickWeighted(sum, vals.size(), [&](size_t i) { return vals[i]; });
 }
 
 Vector3 FrameworkExtensions::Set(const Vector3& obj, const Vector2& v) {

@@ -20,7 +20,7 @@
 // - Random(vals), ReturnRandom and FirstOrDefault of an empty array give none; ReturnRandom with
 //   every item excluded gives none instead of looping forever; Remove of a missing item and
 //   RemoveAt/AddAt with a bad index return an unchanged copy and log a warning.
-// - Instantiate is not offered yet: the engine has no cloning of objects so far.
+// - A failed Instantiate logs its error and returns null instead of throwing.
 #pragma once
 
 #include <algorithm>
@@ -33,6 +33,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector2.h"
@@ -76,6 +77,15 @@ float ChanceOf(const T& item) {
 }
 
 void Warn(const std::string& message);
+// Logs "Failed to instantiate Object <text form of source>".
+void InstantiateFailed(const engine::Object* source);
+
+inline engine::GameObject* ObjectOf(engine::GameObject* go) {
+    return go;
+}
+inline engine::GameObject* ObjectOf(engine::Component* c) {
+    return c ? c->gameObject() : nullptr;
+}
 
 }  // namespace extensions_detail
 
@@ -360,6 +370,31 @@ public:
     static std::string GetPath(const engine::Transform* current);
     // Depth first, the node before its children: the first node named id, or null.
     static engine::Transform* FindDeep(engine::Transform* obj, std::string_view id);
+    // A clone of source (an object, or a component with its object) whose creation-time work
+    // (Awake, OnEnable) runs only after beforeAwake has seen it: the source's object is
+    // deactivated for the copy, then both get the source's old active flag back. Null, with an
+    // error, when the copy fails.
+    template <class T>
+    static T* Instantiate(T* source, const std::function<void(T*)>& beforeAwake = {}) {
+        engine::GameObject* go =
+            engine::Exists(source) ? extensions_detail::ObjectOf(source) : nullptr;
+        if (!go) {
+            extensions_detail::InstantiateFailed(source);
+            return nullptr;
+        }
+        const bool wasActive = go->activeSelf();
+        go->SetActive(false);
+        T* clone = engine::Instantiate(source);
+        if (!clone) {
+            go->SetActive(wasActive);
+            extensions_detail::InstantiateFailed(source);
+            return nullptr;
+        }
+        if (beforeAwake) beforeAwake(clone);
+        go->SetActive(wasActive);
+        extensions_detail::ObjectOf(clone)->SetActive(wasActive);
+        return clone;
+    }
     // The object's component of type T, added when it has none; null for a null object.
     template <class T>
     static T* AddOrGetComponent(engine::GameObject* go) {
@@ -383,6 +418,8 @@ private:
         }
         return -1;
     }
+    // A weighted pick over the float weights themselves; -1 when rounding picks nothing.
+    static int PickIndex(const std::vector<float>& vals);
     // A double in [0, 1) from _r().
     static double Draw01();
 };

@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/debug_draw.h"
 
 namespace kitbag {
 
@@ -89,6 +92,38 @@ void Helper::UpdateLine(Transform* line, const Vector2& start, const Vector2& en
     Vector2 d = end - start;
     line->SetRotation(RotateTo(d));
     line->SetLocalScale({d.magnitude(), lineWidth, 1.0f});
+}
+
+void Helper::DrawPointZ(const engine::Vector3& pos, const engine::Color& c, float time) {
+    engine::Debug::DrawLine(pos, pos + engine::Vector3::forward * 100.0f, c, time);
+}
+
+void Helper::DrawPointY(const engine::Vector3& pos, const engine::Color& c, float time) {
+    engine::Debug::DrawLine(pos, pos + engine::Vector3::up * 100.0f, c, time);
+}
+
+engine::GameObject* Helper::PlaySound(const engine::AudioClipPtr& AC, float Volume) {
+    engine::GameObject* camera = engine::GameObject::Find("MainCamera");
+    engine::GameObject* snd = engine::GameObject::Create("snd");
+    engine::Destroy(snd, (AC ? AC->length() : 0.0f) + 0.1f);
+    auto* source = snd->AddComponent<engine::AudioSource>();
+    source->clip = AC;
+    source->Play();
+    source->volume = Volume;
+    if (camera) {
+        snd->transform()->SetParent(camera->transform());
+        snd->transform()->SetLocalPosition(engine::Vector3::zero);
+    } else {
+        engine::Log::Warning("Helper",
+                             "PlaySound: no object named MainCamera; the sound stays "
+                             "at the scene root");
+    }
+    return snd;
+}
+
+void Helper::StopSound(engine::GameObject* GO) {
+    if (!engine::Exists(GO)) return;
+    if (auto* source = GO->GetComponent<engine::AudioSource>()) source->Stop();
 }
 
 void Helper::RunActionToChildren(Transform* parent, const TransformAction& action) {

@@ -1,13 +1,13 @@
-// Helper: stateless angle, rotation and hierarchy-walking helpers (angles in degrees).
-//
-// Not offered yet, for want of the engine pieces they drive: PlaySound and StopSound (audio),
-// DrawPointZ and DrawPointY (debug lines).
+// Helper: stateless angle, rotation, hierarchy-walking, debug-point and one-shot sound helpers
+// (angles in degrees).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/core/color.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_info.h"
@@ -48,6 +48,17 @@ public:
     // (length, lineWidth, 1).
     static void UpdateLine(engine::Transform* line, const engine::Vector2& start,
                            const engine::Vector2& end, float lineWidth, bool global);
+
+    // The engine's debug line from pos 100 units along the world's forward (z) / up (y) axis,
+    // shown for `time` seconds.
+    static void DrawPointZ(const engine::Vector3& pos, const engine::Color& c, float time = 0.0f);
+    static void DrawPointY(const engine::Vector3& pos, const engine::Color& c, float time = 0.0f);
+    // Plays AC once on a new object "snd" under the object named "MainCamera" (at its local
+    // origin), destroyed 0.1 s after the clip ends. Without such a camera the sound object stays
+    // at the scene root and a warning says so. Returns the sound object.
+    static engine::GameObject* PlaySound(const engine::AudioClipPtr& AC, float Volume);
+    // Stops the audio source on GO (nothing when it has none).
+    static void StopSound(engine::GameObject* GO);
 
     // action on each direct child, in order.
     static void RunActionToChildren(engine::Transform* parent, const TransformAction& action);

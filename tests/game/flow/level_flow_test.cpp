@@ -2,6 +2,11 @@
 // publisher SDK, and the remote configuration read at start-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
@@ -142,6 +147,7 @@ TEST_F(LevelFlowTest, RemoteConfigInitterShowsBannerOrRatingAndCopiesRemoteValue
         {1, 0, 1, 0, 1},
         {0, 0, 0, 0, 0},
         {0, 2, 0, 1, 1},
+        {2, 1, 0, 1, 1},  // only a stored 1 counts as shown
     };
     for (const Case& c : cases) {
         PublisherSdk::Shutdown();
@@ -163,6 +169,39 @@ TEST_F(LevelFlowTest, RemoteConfigInitterShowsBannerOrRatingAndCopiesRemoteValue
         EXPECT_EQ(r->schemeN.Value(), 1) << "no remote file: scheme 1";
         EXPECT_FALSE(r->controlsType.Value()) << "no remote file: controls mode 0";
     }
+}
+
+TEST_F(LevelFlowTest, RemoteConfigInitterReadsTheServersSchemeAndControlsMode) {
+    char tmpl[] = "/tmp/hushrun-remote-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    struct Case {
+        const char* file;
+        int scheme;
+        bool controls;
+    };
+    const Case cases[] = {
+        {"{\"color_scheme\": 3, \"controls_mode\": 1}", 3, true},
+        {"{\"color_scheme\": 0, \"controls_mode\": 2}", 0, false},
+        {"{\"controls_mode\": 0}", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PublisherSdk::Shutdown();
+        std::ofstream(dir + "/remote_config.json") << c.file;
+        PublisherSdkConfig config;
+        config.appKey = "hushrun";
+        config.attributionApiKey = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+        config.dataFolder = dir;
+        PublisherSdk::Init(config);
+        auto* go = engine::GameObject::Create("Remote");
+        go->SetActive(false);
+        auto* r = go->AddComponent<RemoteConfigInitter>();
+        r->controlsType.constantValue = !c.controls;
+        go->SetActive(true);
+        EXPECT_EQ(r->schemeN.Value(), c.scheme);
+        EXPECT_EQ(r->controlsType.Value(), c.controls);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // overshoot, slot reuse, owners, and the cooldown's states.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "kitbag/runtime/cooldown.h"
 #include "kitbag/runtime/singleton_timer.h"
+#include "kitbag/utils/d_log.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -121,6 +123,25 @@ TEST_F(TimerTest, OwnersComeFromTheArgumentOrTheBoundComponent) {
     FramesFired({0.3, 0.3, 0.3, 0.3});
     EXPECT_EQ(owner->fired, 1)
         << "a timer whose owner is gone still fires; a finished one does not";
+}
+
+TEST_F(TimerTest, LogLinesNameTheOwnerOrTheBoundObject) {
+    Owner* other = GameObject::Create("other")->AddComponent<Owner>();
+    static const int plain = 0;
+    DLog::SetDiagnostic(DLog::Level::UltraVerbose);
+    testing::internal::CaptureStderr();
+    SingletonTimer::AddTimer(0.1f, Action::Bind<&Owner::Fire>(owner));
+    SingletonTimer::AddTimer(0.1f, Action::Bind<&Owner::Fire>(owner), true, 0, other);
+    SingletonTimer::AddTimer(5, Action(&plain, "Plain", [] {}));
+    Engine::Step(0.2);
+    const std::string written = testing::internal::GetCapturedStderr();
+    DLog::SetDiagnostic(DLog::Level::None);
+    EXPECT_EQ(written,
+              "[DLog log UltraVerbose] TIMER (KB) Owner has added a timer!\n"
+              "[DLog log UltraVerbose] TIMER (KB) <other> Owner has added a timer!\n"
+              "[DLog log UltraVerbose] TIMER (KB) Unknown (Plain) has added a timer!\n"
+              "[DLog log UltraVerbose] TIMER (KB) <owner> Timer of Owner has ended.\n"
+              "[DLog log UltraVerbose] TIMER (KB) <other> Timer of Owner has looped.\n");
 }
 
 TEST_F(TimerTest, AFreeCallableIsNeverInvoked) {

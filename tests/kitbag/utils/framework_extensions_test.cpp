@@ -283,6 +283,9 @@ TEST_F(FrameworkExtensionsRandom, WeightedPickEdgesGiveTheDocumentedResults) {
     // All weights zero: nothing is ever picked, which ends in the "rounding" results.
     EXPECT_EQ(FE::GetRandom(std::vector<float>{0, 0}), 0);
     EXPECT_EQ(FE::GetRandomArg(std::vector<float>{0, 0}), 0.0f);
+    // A negative weight is never above the draw: the value 0, not the first weight.
+    EXPECT_EQ(FE::GetRandom(std::vector<float>{-1}), 0);
+    EXPECT_EQ(FE::GetRandomArg(std::vector<float>{-1}), 0.0f);
     Weighted a(0), b(0);
     index = 7;
     EXPECT_EQ(FE::GetRandom(std::vector<Weighted*>{&a, &b}, index), &a);

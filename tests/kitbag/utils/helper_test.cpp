@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/debug_draw.h"
 #include "kitbag/utils/framework_extensions.h"
 #include "support/engine_fixture.h"
 
@@ -176,6 +181,102 @@ TEST_F(HelperHierarchy, AddOrGetComponentAddsOnlyOnce) {
     EXPECT_EQ(FE::AddOrGetComponent<Marker>(go), first);
     EXPECT_EQ(go->GetComponents<Marker>().size(), 1u);
     EXPECT_EQ(FE::AddOrGetComponent<Marker>(nullptr), nullptr);
+}
+
+// Records what it held when it woke.
+class Waker : public engine::Behaviour {
+    HUSHRUN_TYPE(Waker, Behaviour)
+public:
+    void Awake() override {
+        ++awakes;
+        seenInAwake = marker;
+    }
+    int marker = 0;
+    int seenInAwake = -1;
+    int awakes = 0;
+};
+
+TEST_F(HelperHierarchy, InstantiateRunsBeforeAwakeFirstAndKeepsTheActiveFlag) {
+    using FE = kitbag::FrameworkExtensions;
+    struct Case {
+        bool sourceActive;
+        int awakesOfClone, seenInAwake;
+    };
+    for (Case c : {Case{true, 1, 5}, Case{false, 0, -1}}) {
+        SCOPED_TRACE(c.sourceActive ? "active source" : "inactive source");
+        Waker* source = GameObject::Create("source")->AddComponent<Waker>();
+        source->gameObject()->SetActive(c.sourceActive);
+        int awakesBefore = source->awakes;
+        bool sawInactiveClone = false;
+        Waker* clone = FE::Instantiate<Waker>(source, [&](Waker* w) {
+            sawInactiveClone = !w->gameObject()->activeSelf();
+            w->marker = 5;
+        });
+        ASSERT_NE(clone, nullptr);
+        ASSERT_NE(clone, source);
+        EXPECT_TRUE(sawInactiveClone) << "beforeAwake sees the clone before it wakes";
+        EXPECT_EQ(clone->awakes, c.awakesOfClone);
+        EXPECT_EQ(clone->seenInAwake, c.seenInAwake);
+        EXPECT_EQ(clone->gameObject()->activeSelf(), c.sourceActive);
+        EXPECT_EQ(source->gameObject()->activeSelf(), c.sourceActive);
+        EXPECT_EQ(source->awakes, awakesBefore);
+    }
+    GameObject* plain = GameObject::Create("plain");
+    GameObject* copy = FE::Instantiate<GameObject>(plain);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeSelf());
+
+    std::vector<std::string> errors;
+    engine::Log::SetListener([&](engine::LogLevel l, std::string_view, std::string_view m) {
+        if (l == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    engine::Log::SetQuiet(true);
+    EXPECT_EQ(FE::Instantiate<Waker>(nullptr), nullptr);
+    engine::Log::SetListener({});
+    engine::Log::SetQuiet(false);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Failed to instantiate Object null"}));
+}
+
+TEST_F(HelperHierarchy, DebugPointsAreLinesAHundredUnitsAlongZOrY) {
+    engine::Debug::Clear();
+    Helper::DrawPointZ({1, 2, 3}, engine::Color::red, 2);
+    Helper::DrawPointY({1, 2, 3}, engine::Color::green);
+    const auto& lines = engine::Debug::lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].start, Vector3(1, 2, 3));
+    EXPECT_EQ(lines[0].end, Vector3(1, 2, 103));
+    EXPECT_EQ(lines[0].color, engine::Color::red);
+    EXPECT_FLOAT_EQ(lines[0].expires, engine::Time::time + 2);
+    EXPECT_EQ(lines[1].end, Vector3(1, 102, 3));
+    EXPECT_EQ(lines[1].color, engine::Color::green);
+}
+
+TEST_F(HelperHierarchy, PlaySoundHangsAShortLivedSourceUnderTheMainCamera) {
+    GameObject* camera = GameObject::Create("MainCamera");
+    camera->transform()->SetPosition({0, 5, -10});
+    // Half a second of silence at 1 kHz.
+    auto clip = engine::AudioClip::Create("blip", std::vector<float>(500, 0.0f), 1, 1000);
+    ASSERT_NE(clip, nullptr);
+    GameObject* snd = Helper::PlaySound(clip, 0.25f);
+    ASSERT_NE(snd, nullptr);
+    EXPECT_EQ(snd->name, "snd");
+    EXPECT_EQ(snd->transform()->parent(), camera->transform());
+    EXPECT_EQ(snd->transform()->localPosition(), Vector3::zero);
+    auto* source = snd->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, clip);
+    EXPECT_EQ(source->volume, 0.25f);
+    EXPECT_TRUE(source->isPlaying());
+    Helper::StopSound(snd);
+    EXPECT_FALSE(source->isPlaying());
+
+    engine::Ref<GameObject> held(snd);
+    engine::Engine::Step(0.3);
+    engine::Engine::Step(0.25);
+    EXPECT_TRUE(engine::Exists(held)) << "0.55 s: the clip and its 0.1 s margin are not over";
+    engine::Engine::Step(0.1);
+    engine::Engine::Step(0.1);
+    EXPECT_FALSE(engine::Exists(held));
 }
 
 TEST(HelperTypes, InheritanceLooksAtMostSevenBasesDeep) {

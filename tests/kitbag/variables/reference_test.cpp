@@ -69,6 +69,18 @@ TEST_F(ReferenceTest, EveryAssignmentNotifiesAndSavesEvenWhenUnchanged) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelN_intPrefs", -1), 0);
 }
 
+TEST_F(ReferenceTest, ListenersAreToldAfterTheValueIsStoredAndSaved) {
+    level.autoSave = true;
+    int seenValue = -1, seenStored = -1;
+    level.onChange.AddListener([&] {
+        seenValue = level.value;
+        seenStored = PlayerPrefs::GetInt("LevelN_intPrefs", -1);
+    });
+    level.SetValue(4);
+    EXPECT_EQ(seenValue, 4);
+    EXPECT_EQ(seenStored, 4);
+}
+
 TEST_F(ReferenceTest, AListenerThatAssignsAgainReentersTheSetter) {
     std::vector<int> seen;
     level.onChange.AddListener([&] {
