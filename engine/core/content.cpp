@@ -300,8 +300,10 @@ void ReadPhysics(const DataValue& v, ProjectSettings& p, ReadContext& ctx) {
     }
     v.ForEachMember([&](const std::string& key, const DataValue& e) {
         if (key == "fixedDeltaTime") {
-            if (ctx.Read(e, p.fixedDeltaTime) && !(p.fixedDeltaTime > 0))
-                ctx.ExpectError(e, "a time step above 0 seconds");
+            // Below a tenth of a millisecond a frame would run thousands of fixed steps or more.
+            if (ctx.Read(e, p.fixedDeltaTime) &&
+                !(p.fixedDeltaTime >= 0.0001f && p.fixedDeltaTime <= 1.0f))
+                ctx.ExpectError(e, "a time step from 0.0001 to 1 seconds");
         } else if (key == "gravity") {
             ctx.Read(e, p.gravity);
         } else if (key == "gravity2D") {

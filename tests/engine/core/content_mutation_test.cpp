@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/scene_manager.h"
 #include "support/mutations.h"
 
 namespace {
@@ -94,6 +100,57 @@ TEST_F(ContentMutations, ANumberBeyondADoubleIsMalformedJsonWithItsLineAndColumn
     EXPECT_EQ(Check("scenes/s.json"),
               std::vector<std::string>{"scenes/s.json: line 2, column 31: malformed JSON: number "
                                        "overflow parsing '1e999'"});
+}
+
+// The shipped project file: a mutant loads (and a frame runs on what it installed) or is refused
+// with errors naming project.json, and installs nothing then.
+TEST_F(ContentMutations, EveryProjectMutantLoadsOrNamesTheFileAndWhere) {
+    std::ifstream in(HUSHRUN_SOURCE_DIR "/content/project.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string valid = ss.str();
+    ASSERT_FALSE(valid.empty());
+    const ProjectSettings saved = ProjectSettings::Current();
+    const std::vector<SceneEntry> savedBuildList = SceneManager::BuildList();
+    int refused = 0;
+    for (const auto& m : mutations::JsonMutants(valid, 2718)) {
+        Write("project.json", m.text);
+        ProjectSettings::Current().app["marker"] = "before";
+        std::vector<ContentError> errors;
+        if (Content::LoadProject(errors)) {
+            ASSERT_TRUE(errors.empty()) << m.how;
+            Engine::Step(0.1);  // a frame's fixed steps on the time step it installed
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(ProjectSettings::Current().app["marker"], "before") << m.how;
+        ASSERT_FALSE(errors.empty()) << m.how;
+        for (const ContentError& e : errors) {
+            EXPECT_EQ(e.file, "project.json") << m.how << ": " << e.ToString().substr(0, 300);
+            EXPECT_TRUE(e.pointer.empty() || e.pointer[0] == '/' ||
+                        e.pointer.rfind("line ", 0) == 0)
+                << m.how << ": " << e.ToString().substr(0, 300);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    ProjectSettings::Current() = saved;
+    SceneManager::SetBuildList(savedBuildList);
+}
+
+// A time step that is above 0 but tiny would run millions of fixed steps a frame.
+TEST_F(ContentMutations, TimeStepsOutsideTheirRangeAreRefused) {
+    for (const char* step : {"0", "-0.02", "1e-40", "0.00001", "2", "1e300"}) {
+        Write("project.json", std::string("{ \"physics\": { \"fixedDeltaTime\": ") + step + " } }");
+        std::vector<ContentError> errors;
+        EXPECT_FALSE(Content::LoadProject(errors)) << step;
+        ASSERT_EQ(errors.size(), 1u) << step << ": " << JoinErrors(errors);
+        EXPECT_EQ(errors[0].pointer, "/physics/fixedDeltaTime") << step;
+        EXPECT_NE(errors[0].message.find("a time step from 0.0001 to 1 seconds"), std::string::npos)
+            << step << ": " << errors[0].message;
+    }
+    Write("project.json", "{ \"physics\": { \"fixedDeltaTime\": 0.0001 } }");
+    std::vector<ContentError> errors;
+    EXPECT_TRUE(Content::LoadProject(errors)) << JoinErrors(errors);
 }
 
 }  // namespace
