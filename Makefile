@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format check-format check-layers validate clean
+.PHONY: all deps configure build run test bench format check-format check-layers validate asan clean
 
 all: build
 
@@ -35,6 +35,10 @@ check-format:
 
 check-layers:
 	@bash scripts/check-layers.sh
+
+# Not part of `make test`: its own Debug build in build-asan/, every runner under the sanitizers.
+asan: deps
+	@JOBS=$(JOBS) bash scripts/run-asan.sh
 
 validate: build
 	./$(BUILD_DIR)/bin/hushrun --validate

@@ -49,9 +49,15 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value or another flag in its place is a missing value, not a name: "" would
+        // silently mean the default, and "--headless" would be taken for a file.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value, got the flag '" + args[i + 1] + "'";
                 return false;
             }
             out = args[++i];

@@ -67,9 +67,8 @@ void PrintSummary(long frames) {
                 engine::SceneManager::GetActiveScene().name().c_str(), engine::Time::timeExact);
 }
 
-}  // namespace
-
-int RunGame(const Options& options) {
+// The run itself; RunGame tears down after it whichever way it ends.
+int RunUntilDone(const Options& options) {
     using namespace engine;
     std::string error;
     if (!options.logLevel.empty()) ApplyLogLevel(options.logLevel);
@@ -131,8 +130,16 @@ int RunGame(const Options& options) {
     }
 
     PrintSummary(ran);
-    Engine::Reset();
-    PlayerPrefs::Close();
+    return status;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    const int status = RunUntilDone(options);
+    // Failed starts too: scenes, prefab templates and assets are freed and the store closed.
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Close();
     return status;
 }
 

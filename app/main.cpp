@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "app/game_app.h"
 #include "app/validate.h"
+#include "engine/core/engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         auto errors = app::ValidateContent(dir);
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         std::printf("hushrun: %zu content error(s) in %s\n", errors.size(), dir.c_str());
+        // The prefab templates and assets it loaded are ours to free.
+        engine::Engine::Reset();
         return errors.empty() ? 0 : 1;
     }
     return app::RunGame(*options);

@@ -2,9 +2,12 @@
 // pointer and what was expected.
 #include "engine/animation/animator_controller.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -59,12 +62,19 @@ public:
         if (!v) Fail(at, std::string("missing key \"") + key + "\"");
         return *v;
     }
+    // Within a float's range, so no curve or time turns infinite.
     float Number(const Json& j, const std::string& at) const {
         if (!j.is_number()) Fail(at, "expected a number");
-        return j.get<float>();
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+            Fail(at, "expected a number within the range of a float");
+        return static_cast<float>(v);
     }
     int Integer(const Json& j, const std::string& at) const {
         if (!j.is_number_integer()) Fail(at, "expected an integer");
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT32_MAX)
+                                   : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)
+            Fail(at, "expected an integer from -2147483648 to 2147483647");
         return j.get<int>();
     }
     bool Bool(const Json& j, const std::string& at) const {
@@ -106,7 +116,8 @@ bool ReadFile(const std::string& path, std::string& text) {
 Json ParseJson(const std::string& text, const std::string& file) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
         throw ContentError(file + ": malformed JSON: " + e.what());
     }
 }

@@ -352,17 +352,21 @@ void DeclareEnumNames(const std::type_info& type, std::vector<EnumEntry> names) 
 }
 
 std::string NearestName(std::string_view name, const std::vector<std::string>& candidates) {
+    // Close enough to be a slip: a third of the name, at least two edits.
+    const size_t limit = std::max<size_t>(2, name.size() / 3);
     std::string best;
     size_t bestDistance = SIZE_MAX;
     for (const std::string& c : candidates) {
+        // The distance is at least the difference in length; skipping those keeps a huge name
+        // in a broken file from costing its length times every candidate's.
+        const size_t gap = name.size() > c.size() ? name.size() - c.size() : c.size() - name.size();
+        if (gap > limit) continue;
         size_t d = EditDistance(name, c);
         if (d < bestDistance) {
             bestDistance = d;
             best = c;
         }
     }
-    // Close enough to be a slip: a third of the name, at least two edits.
-    size_t limit = std::max<size_t>(2, name.size() / 3);
     return bestDistance <= limit ? best : "";
 }
 

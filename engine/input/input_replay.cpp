@@ -53,6 +53,34 @@ struct LineError {
     std::string what;
 };
 
+// A value as quoted in errors, in the compact JSON form: cut short, and only a few levels deep,
+// so a huge or deeply nested value neither floods the message nor recurses without bound.
+constexpr size_t SHOWN_LENGTH = 80;
+constexpr int SHOWN_DEPTH = 4;
+void AppendShown(const json& v, int depth, std::string& out) {
+    if (out.size() > SHOWN_LENGTH) return;
+    if (v.is_array() || v.is_object()) {
+        const bool array = v.is_array();
+        out += array ? '[' : '{';
+        if (depth >= SHOWN_DEPTH && !v.empty()) out += "...";
+        for (auto it = v.begin(); depth < SHOWN_DEPTH && it != v.end(); ++it) {
+            if (it != v.begin()) out += ',';
+            if (!array) out += json(it.key()).dump() + ':';
+            AppendShown(*it, depth + 1, out);
+            if (out.size() > SHOWN_LENGTH) return;
+        }
+        out += array ? ']' : '}';
+        return;
+    }
+    out += v.dump();
+}
+std::string Shown(const json& v) {
+    std::string out;
+    AppendShown(v, 0, out);
+    if (out.size() > SHOWN_LENGTH) out.replace(SHOWN_LENGTH, std::string::npos, "...");
+    return out;
+}
+
 int WholeNumber(const json& obj, const char* field, long long min, long long max) {
     auto it = obj.find(field);
     if (it == obj.end()) throw LineError{std::string("missing \"") + field + "\""};
@@ -66,14 +94,14 @@ int WholeNumber(const json& obj, const char* field, long long min, long long max
     throw LineError{
         std::string("\"") + field + "\" must be a whole number from " + std::to_string(min) +
         (max == std::numeric_limits<int>::max() ? " up" : " to " + std::to_string(max)) + ", got " +
-        v.dump()};
+        Shown(v)};
 }
 
 float Number(const json& v, const std::string& what) {
-    if (!v.is_number()) throw LineError{what + " must be a number, got " + v.dump()};
+    if (!v.is_number()) throw LineError{what + " must be a number, got " + Shown(v)};
     double d = v.get<double>();
     if (!std::isfinite(d) || std::abs(d) > 1e9)
-        throw LineError{what + " is out of range: " + v.dump()};
+        throw LineError{what + " is out of range: " + Shown(v)};
     return static_cast<float>(d);
 }
 
@@ -86,7 +114,7 @@ float NumberField(const json& obj, const char* field) {
 TimedInputEvent ParseLine(const json& obj, int previousFrame) {
     if (!obj.is_object())
         throw LineError{"expected an object like {\"frame\": 1, \"touch\": \"down\", ...}, got " +
-                        obj.dump()};
+                        Shown(obj)};
     TimedInputEvent out;
     out.frame = WholeNumber(obj, "frame", 1, std::numeric_limits<int>::max());
     if (out.frame < previousFrame)
@@ -109,7 +137,7 @@ TimedInputEvent ParseLine(const json& obj, int previousFrame) {
     InputEvent& e = out.event;
     if (groupName == "scroll") {
         if (!action.is_array() || action.size() != 2)
-            throw LineError{"\"scroll\" must be [dx, dy], got " + action.dump()};
+            throw LineError{"\"scroll\" must be [dx, dy], got " + Shown(action)};
         e = InputEvent::Wheel(
             {Number(action[0], "\"scroll\"[0]"), Number(action[1], "\"scroll\"[1]")});
     } else {
@@ -122,7 +150,7 @@ TimedInputEvent ParseLine(const json& obj, int previousFrame) {
         }
         if (!kind)
             throw LineError{std::string("\"") + group + "\" must be one of " + choices + ", got " +
-                            action.dump()};
+                            Shown(action)};
         e.type = kind->type;
         if (groupName == "touch") {
             e.fingerId = WholeNumber(obj, "id", 0, 1000);
@@ -143,7 +171,7 @@ TimedInputEvent ParseLine(const json& obj, int previousFrame) {
                 throw LineError{
                     "\"code\" must name a key (\"Space\", \"A\", \"Alpha1\", "
                     "\"LeftArrow\" ...; mouse buttons are mouse events), got " +
-                    it->dump()};
+                    Shown(*it)};
             allowed.push_back("code");
         }
     }
@@ -208,7 +236,7 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
             TimedInputEvent e = ParseLine(obj, previousFrame);
             previousFrame = e.frame;
             timeline.events.push_back(e);
-        } catch (const json::parse_error& ex) {
+        } catch (const json::exception& ex) {  // syntax, or a number beyond a double
             error = std::string(source) + ":" + std::to_string(lineNumber) +
                     ": not a JSON object (" + ex.what() + ")";
             return std::nullopt;

@@ -169,9 +169,18 @@ struct State {
     int lastDrawnFrame = -1;
 };
 
+// Meshes and textures in function-local caches can be destroyed at exit after the state; the
+// holder unhooks their GPU release first, so they never reach into a destroyed state.
+struct StateHolder {
+    State state;
+    ~StateHolder() {
+        gMeshGpuRelease = nullptr;
+        gTextureGpuRelease = nullptr;
+    }
+};
 State& S() {
-    static State s;
-    return s;
+    static StateHolder holder;
+    return holder.state;
 }
 
 GLuint Compile(GLenum kind, const char* src, std::string& error) {

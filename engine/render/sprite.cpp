@@ -22,6 +22,9 @@ namespace {
 
 using nlohmann::json;
 
+// The atlas side: no rasterised image (or glyph) may be larger.
+constexpr float MAX_PIXELS = 2048.0f;
+
 // Thrown inside the reader with the JSON pointer of the offending key.
 struct ReadError {
     std::string where, what;
@@ -49,9 +52,12 @@ public:
         return Reader(j_.at(key), path_ + "/" + key);
     }
     Reader At(size_t i) const { return Reader(j_.at(i), path_ + "/" + std::to_string(i)); }
+    // Bounded, so that nothing downstream meets an infinity or a float out of range.
     float Number() const {
         if (!j_.is_number()) Fail("expected a number");
-        return j_.get<float>();
+        const double v = j_.get<double>();
+        if (!(std::fabs(v) <= 1e6)) Fail("expected a number from -1000000 to 1000000");
+        return static_cast<float>(v);
     }
     float Positive() const {
         float v = Number();
@@ -217,6 +223,8 @@ void DrawShape(const Reader& s, Canvas& canvas, std::vector<float>& coverage) {
         if (i != text.size()) g.At("text").Fail("expected one character");
         Vector2 c = g.At("center").Vec2();
         float size = g.At("size").Positive();
+        if (size * canvas.scale > MAX_PIXELS)
+            g.At("size").Fail("expected a glyph of at most 2048 pixels once scaled");
         bool bold = g.Has("bold") && g.At("bold").Bool();
         if (!AddGlyphCoverage(cp, bold, size * canvas.scale, c.x * canvas.scale, c.y * canvas.scale,
                               canvas.w, canvas.h, coverage))
@@ -242,7 +250,8 @@ bool SpriteLibrary::Rasterize(std::string_view text, const std::string& fileName
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
         error = fileName + ": malformed JSON: " + e.what();
         return false;
     }
@@ -263,6 +272,8 @@ bool SpriteLibrary::Rasterize(std::string_view text, const std::string& fileName
         }
         float scale = root.Has("scale") ? root.At("scale").Positive() : 2.0f;
         if (scale > 8.0f) root.At("scale").Fail("expected a scale up to 8");
+        if (std::ceil(size.x * scale) > MAX_PIXELS || std::ceil(size.y * scale) > MAX_PIXELS)
+            root.At("scale").Fail("expected a scale that keeps the image within 2048 pixels");
         Canvas canvas{static_cast<int>(std::ceil(size.x * scale)),
                       static_cast<int>(std::ceil(size.y * scale)),
                       scale,

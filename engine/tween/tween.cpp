@@ -29,6 +29,10 @@ float ShortWay(float a, float b) {
     if (d < -180.0f) d += 360.0f;
     return d;
 }
+// The tweened transform; a value tween's target is any object (or none), never read as one.
+Transform* TransformOf(const TweenRecord& r) {
+    return r.kind == TweenKind::Value ? nullptr : static_cast<Transform*>(r.target.Get());
+}
 }  // namespace
 
 TweenRunner& TweenRunner::Get() {
@@ -121,7 +125,7 @@ float TweenRunner::EaseOf(const TweenRecord& r, float time) const {
 bool TweenRunner::Begin(TweenRecord& r) {
     if (TargetGone(r)) return false;
     r.started = true;
-    auto* t = static_cast<Transform*>(r.target.Get());
+    Transform* t = TransformOf(r);
     switch (r.kind) {
         case TweenKind::Value:
             r.get(r.start);
@@ -183,7 +187,7 @@ void TweenRunner::Apply(TweenRecord& r, float e, Exact exact) {
         r.set(v);
         return;
     }
-    auto* t = static_cast<Transform*>(r.target.Get());
+    Transform* t = TransformOf(r);
     auto masked = [&](Vector3 current) {
         for (int i = 0; i < 3; ++i)
             if (r.axisMask & (1u << i)) current[i] = v[i];

@@ -27,8 +27,8 @@ TEST_F(ValidateTest, ListsEveryErrorOfTheBrokenFolder) {
     const std::vector<std::string> expected = {
         "project.json: /layers/40: layer key '40' is not a layer number from 0 to 31",
         "project.json: /scenes/1: there is no scene file 'scenes/missing.json'",
-        "project.json: /physics/fixedDeltaTime: expected a time step above 0 seconds, got the "
-        "number 0",
+        "project.json: /physics/fixedDeltaTime: expected a time step from 0.0001 to 1 seconds, got "
+        "the number 0",
         "assets/coins.json: /type: unknown data asset type 'CoinPurse'",
         "assets/torn.json: line 2, column 1: malformed JSON: syntax error while parsing object - "
         "unexpected end of input; expected '}'",

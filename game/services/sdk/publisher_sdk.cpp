@@ -1,6 +1,8 @@
 // The offline publisher SDK: events as JSON lines, remote values from a file, counted ad calls.
 #include "game/services/sdk/publisher_sdk.h"
 
+#include <climits>
+#include <cstdint>
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -195,6 +197,10 @@ int PublisherSdk::GetRemoteInt(const std::string& key, int fallback) {
     if (!r) return fallback;
     auto it = r->find(key);
     if (it == r->end() || !it->is_number_integer()) return fallback;
+    // A whole number beyond an int is as unusable as a string: the default, not a wrapped value.
+    if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(INT_MAX)
+                                 : it->get<int64_t>() < INT_MIN || it->get<int64_t>() > INT_MAX)
+        return fallback;
     return it->get<int>();
 }
 

@@ -48,7 +48,8 @@ public:
     static void RevokeGdprConsent();
 
     // A remote configuration value, or `fallback` when the file is absent, unreadable or lacks
-    // the key (an unreadable file is logged once).
+    // the key, or the key holds anything but a whole number that fits an int (an unreadable file
+    // is logged once).
     static int GetRemoteInt(const std::string& key, int fallback);
 
     // Counters for tests and the desktop overlay.

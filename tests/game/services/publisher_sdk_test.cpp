@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "game/services/kit_wrapper.h"
 #include "support/engine_fixture.h"
+#include "support/mutations.h"
 
 namespace {
 
@@ -103,6 +106,36 @@ TEST_F(PublisherSdkTest, RemoteValuesFallBackWhenAbsentOrUnreadable) {
         EXPECT_EQ(PublisherSdk::GetRemoteInt("color_scheme", 1), c.colorScheme)
             << (c.file ? c.file : "no file");
     }
+}
+
+// The value a remote file should give: the key's whole number when it fits an int, else fallback.
+int ExpectedRemote(const std::string& text, const std::string& key, int fallback) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains(key)) return fallback;
+    const auto& v = j[key];
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= INT_MAX ? v.get<int>() : fallback;
+    if (!v.is_number_integer()) return fallback;
+    const int64_t i = v.get<int64_t>();
+    return i >= INT_MIN && i <= INT_MAX ? static_cast<int>(i) : fallback;
+}
+
+TEST_F(PublisherSdkTest, GarbageRemoteFilesGiveTheFileValueOrTheFallback) {
+    engine::Log::SetQuiet(true);
+    const std::string valid =
+        "{\"color_scheme\": 3, \"controls_mode\": 1, \"interstitial_delay\": 45}";
+    auto mutants = mutations::JsonMutants(valid, 5150);
+    mutants.push_back({"{\"color_scheme\": 4294967299}", "beyond an int"});
+    mutants.push_back({"{\"color_scheme\": -2147483649}", "below an int"});
+    mutants.push_back({"{\"color_scheme\": 3.0}", "a float"});
+    mutants.push_back({std::string("\0\xff\xfe{", 4), "binary"});
+    for (const auto& m : mutants) {
+        WriteRemote(m.text);
+        game::InitializePublisherSdk(dir);
+        for (const char* key : {"color_scheme", "interstitial_delay"})
+            EXPECT_EQ(PublisherSdk::GetRemoteInt(key, -7), ExpectedRemote(m.text, key, -7))
+                << key << ", " << m.how;
+    }
+    engine::Log::SetQuiet(false);
 }
 
 }  // namespace

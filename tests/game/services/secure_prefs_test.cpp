@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/prefs/player_prefs.h"
+#include "support/mutations.h"
 
 namespace {
 
@@ -368,6 +369,51 @@ TEST_F(SecurePrefsTest, AMissingOrWrongCipherSettingIsAClearError) {
     EXPECT_FALSE(SecurePrefs::GetInt("kept").ok());
     SetCipher("Hushrun8", "Hushrun8");
     EXPECT_EQ(SecurePrefs::GetInt("kept").value, 1);
+}
+
+// Garbage where an enciphered text should be: damaged Base64, and cipher bytes that decipher to
+// nonsense. Every typed read either succeeds or names the key with its default, and the store is
+// never touched.
+TEST_F(SecurePrefsTest, GarbageStoredTextsNeverBreakAReader) {
+    ASSERT_TRUE(
+        SecurePrefs::SetString("k", "caf\xc3\xa9 \xf0\x9f\x8e\xb2 long enough for blocks").ok());
+    const std::string text = Raw("k");
+    ASSERT_TRUE(SecurePrefs::SetIntArray("k", {1, -20, 300, 4000}).ok());
+    const std::string ints = Raw("k");
+    std::vector<mutations::Mutant> mutants;
+    for (const std::string& valid : {text, ints}) {
+        for (auto& m : mutations::ByteMutants(valid, 31337, 30, 30)) mutants.push_back(m);
+        // Valid Base64 of damaged cipher bytes: the padding, UTF-16 and parse checks meet it.
+        const std::string bytes = FromBase64(valid);
+        for (auto& m : mutations::ByteMutants(bytes, 8086, 0, 60))
+            mutants.push_back({ToBase64(m.text), "cipher " + m.how});
+    }
+    mutants.push_back({std::string(200000, 'A'), "a very long text"});
+    mutants.push_back({ToBase64(std::string(8 * 4096, '\xff')), "many blocks of 0xff"});
+    for (const auto& m : mutants) {
+        PlayerPrefs::SetString("k", m.text);
+        auto expectReadable = [&](const std::string& error, bool isDefault, const char* form) {
+            if (!error.empty()) {
+                EXPECT_NE(error.find("\"k\""), std::string::npos) << form << ", " << m.how;
+                EXPECT_TRUE(isDefault) << form << ", " << m.how;
+            }
+        };
+        auto s = SecurePrefs::GetString("k", "dflt");
+        expectReadable(s.error, s.value == "dflt", "string");
+        auto i = SecurePrefs::GetInt("k", -5);
+        expectReadable(i.error, i.value == -5, "int");
+        auto f = SecurePrefs::GetFloat("k", 0.25f);
+        expectReadable(f.error, f.value == 0.25f, "float");
+        auto b = SecurePrefs::GetBool("k", true);
+        expectReadable(b.error, b.value, "bool");
+        auto ia = SecurePrefs::GetIntArray("k");
+        expectReadable(ia.error, ia.value.empty(), "int array");
+        auto fa = SecurePrefs::GetFloatArray("k");
+        expectReadable(fa.error, fa.value.empty(), "float array");
+        auto sa = SecurePrefs::GetStringArray("k", "d");
+        expectReadable(sa.error, sa.value.empty(), "string array");
+        EXPECT_EQ(Raw("k"), m.text) << "reads leave the store alone: " << m.how;
+    }
 }
 
 }  // namespace
