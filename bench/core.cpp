@@ -1,5 +1,5 @@
 // Frame-loop dispatch: 10,000 behaviours of which one in ten overrides Update, and the heap
-// allocations a steady-state frame makes (the goal is none).
+// allocations a steady-state frame makes (the goal is none), also while delayed destructions wait.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -48,6 +48,23 @@ void BM_FrameWith10kBehaviours(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_FrameWith10kBehaviours)->Unit(benchmark::kMicrosecond);
+
+// Objects destroyed with a long delay sit in the destruction queue, looked at every frame.
+void BM_FrameWithDelayedDestructionsWaiting(benchmark::State& state) {
+    BuildScene();
+    for (int i = 0; i < 100; ++i) Destroy(GameObject::Create("doomed"), 1e6f);
+    Engine::Step();
+    long before = bench_support::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        Engine::Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameWithDelayedDestructionsWaiting)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

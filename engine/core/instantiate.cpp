@@ -17,6 +17,8 @@ namespace {
 struct Copy {
     std::unordered_map<const Object*, Object*> map;  // original -> copy
     std::vector<GameObject*> created;
+    const Component* wanted = nullptr;  // the original whose copy the caller asked for
+    Ref<Component> wantedCopy;          // taken before waking, which may destroy it
 };
 
 GameObject* CopyTree(const GameObject* src, Transform* parentCopy, Copy& job) {
@@ -25,6 +27,7 @@ GameObject* CopyTree(const GameObject* src, Transform* parentCopy, Copy& job) {
     job.created.push_back(go);
     job.map[src] = go;
     job.map[st] = go->transform();
+    if (st == job.wanted) job.wantedCopy = go->transform();
     go->layer = src->layer;
     go->tag = src->tag;
     go->SetActive(src->activeSelf());
@@ -37,6 +40,7 @@ GameObject* CopyTree(const GameObject* src, Transform* parentCopy, Copy& job) {
         d->name = c->name;
         CopyFields(*c, *d);
         job.map[c] = d;
+        if (c == job.wanted) job.wantedCopy = d;
     }
     for (int i = 0; i < st->childCount(); ++i) {
         const GameObject* child = st->GetChild(i)->gameObject();
@@ -81,8 +85,9 @@ GameObject* Run(const GameObject* original, const detail::InstantiateArgs& a, Co
         return root;
     }
     if (!scene.IsValid()) scene = SceneManager::CreateScene("Untitled");
+    Ref<GameObject> made(root);
     SceneManager::AdoptTemplates({root}, job.created, scene, parent);
-    return root;
+    return made.Get();  // null when a hook destroyed the copy while it woke
 }
 
 }  // namespace
@@ -118,9 +123,9 @@ Component* detail::InstantiateComponent(const Component* original, const Instant
         return nullptr;
     }
     Copy job;
+    job.wanted = original;
     if (!Run(original->gameObject(), args, job)) return nullptr;
-    auto it = job.map.find(original);
-    return it == job.map.end() ? nullptr : static_cast<Component*>(it->second);
+    return job.wantedCopy.Get();
 }
 
 }  // namespace engine

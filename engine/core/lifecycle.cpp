@@ -99,6 +99,8 @@ struct Routine {
 struct State {
     RunList updates, fixedUpdates, lateUpdates;
     std::vector<Ref<Behaviour>> starts;
+    std::vector<Ref<Behaviour>> startBatch;  // reused, so a frame with starts allocates nothing
+    std::vector<PendingDestroy> dueNow;      // reused by each frame's destruction pass
     uint64_t nextEnableOrder = 1;
     std::vector<PendingDestroy> destroys;
     std::vector<Routine> routines;
@@ -145,10 +147,19 @@ private:
     size_t level_;
 };
 
-void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+// Children already on their way out belong to the destruction that marked them (further up the
+// stack, so they outlive this one); they are listed apart.
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out,
+                    std::vector<Transform*>& leftOut) {
     out.push_back(go);
     Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectSubtree(t->GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (child->IsDestroyed())
+            leftOut.push_back(child->transform());
+        else
+            CollectSubtree(child, out, leftOut);
+    }
 }
 
 // True when the routine's wait is over (resuming a child routine first when it waits on one).
@@ -265,20 +276,27 @@ void Lifecycle::DestroyNow(Object* obj) {
     if (!obj || obj->IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> tree;
-        CollectSubtree(go, tree);
-        for (GameObject* g : tree) g->MarkDestroyed();
+        std::vector<Transform*> leftOut;
+        CollectSubtree(go, tree, leftOut);
+        // Everything is marked before any hook runs, so a hook that destroys a part of this tree
+        // (or touches it) finds it already going and leaves it to this call.
+        for (GameObject* g : tree) {
+            g->MarkDestroyed();
+            for (Component* c : g->components_) c->MarkDestroyed();
+        }
         // OnDisable of the whole tree first, then OnDestroy, as objects leave together.
         for (GameObject* g : tree) {
             for (Component* c : std::vector<Component*>(g->components_)) {
-                c->MarkDestroyed();
                 if (Behaviour* b = AsBehaviour(c)) StopRoutines(b);
                 Disable(c);
             }
         }
         for (GameObject* g : tree)
             for (Component* c : std::vector<Component*>(g->components_))
-                if (c->awakened_)
-                    if (Behaviour* b = AsBehaviour(c)) b->OnDestroy();
+                if (Behaviour* b = AsBehaviour(c); b && c->awakened_) {
+                    c->awakened_ = false;  // once, even if a hook comes back here
+                    b->OnDestroy();
+                }
         // Unhook from the parent or the scene, then free bottom-up.
         Transform* t = go->transform();
         if (t->parent_) {
@@ -286,11 +304,13 @@ void Lifecycle::DestroyNow(Object* obj) {
             t->parent_ = nullptr;
         } else if (go->scene_) {
             std::erase(go->scene_->roots, go);
-            std::erase(go->scene_->created, go);
         }
+        // A child left out is freed by the destruction that marked it; it must not keep a
+        // parent that is gone.
+        for (Transform* child : leftOut) child->parent_ = nullptr;
         for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
             GameObject* g = *it;
-            if (g->scene_ && g != go) std::erase(g->scene_->created, g);
+            if (g->scene_) std::erase(g->scene_->created, g);  // a scene still loading
             g->transform_->children_.clear();
             delete g;
         }
@@ -307,11 +327,18 @@ void Lifecycle::DestroyNow(Object* obj) {
                        c->gameObject()->name + "')");
         return;
     }
+    // Resolves until the component is freed: a hook may destroy its whole object, which frees
+    // the component too.
+    Ref<Component> self(c);
     c->MarkDestroyed();
     if (Behaviour* b = AsBehaviour(c)) StopRoutines(b);
     Disable(c);
-    if (c->awakened_)
-        if (Behaviour* b = AsBehaviour(c)) b->OnDestroy();
+    if (!self.GetEvenIfDestroying()) return;
+    if (Behaviour* b = AsBehaviour(c); b && c->awakened_) {
+        c->awakened_ = false;
+        b->OnDestroy();
+        if (!self.GetEvenIfDestroying()) return;
+    }
     std::erase(c->gameObject()->components_, c);
     delete c;
 }
@@ -331,19 +358,25 @@ void Lifecycle::RunDueDestructions() {
     auto& s = S();
     if (s.destroys.empty()) return;
     // Take the due ones first; OnDestroy hooks may schedule more (they wait for the next pass).
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& d : s.destroys) (d.due <= Time::timeExact + 1e-9 ? due : later).push_back(d);
-    s.destroys = std::move(later);
+    // In place, as a delayed destruction waits here over many frames.
+    std::vector<PendingDestroy>& due = s.dueNow;
+    due.clear();
+    const double now = Time::timeExact + 1e-9;
+    std::erase_if(s.destroys, [&](const PendingDestroy& d) {
+        if (d.due > now) return false;
+        due.push_back(d);
+        return true;
+    });
     for (auto& d : due)
         if (Object* o = d.target.Get()) DestroyNow(o);
+    due.clear();
 }
 
 void Lifecycle::RunStarts() {
     auto& s = S();
     // Starts queued by other Starts run in the same pass, before any update.
     while (!s.starts.empty()) {
-        std::vector<Ref<Behaviour>> batch;
+        std::vector<Ref<Behaviour>>& batch = s.startBatch;
         batch.swap(s.starts);
         for (auto& r : batch) {
             Behaviour* b = r.Get();
@@ -351,6 +384,7 @@ void Lifecycle::RunStarts() {
             b->started_ = true;
             b->Start();
         }
+        batch.clear();
     }
 }
 
@@ -441,6 +475,8 @@ void Lifecycle::Reset() {
     s.newRoutines.clear();
     s.destroys.clear();
     s.starts.clear();
+    s.startBatch.clear();
+    s.dueNow.clear();
     s.updates.Clear();
     s.fixedUpdates.Clear();
     s.lateUpdates.Clear();

@@ -123,6 +123,15 @@ void MoveToScene(GameObject* go, SceneData* scene, void (*set)(GameObject*, Scen
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     GameObject* go = gameObject();
+    // A destruction in progress frees its whole tree: nothing may move into or out of it.
+    if (go->IsDestroyed() || (newParent && newParent->gameObject()->IsDestroyed())) {
+        Log::Error(
+            "Transform",
+            "cannot re-parent '" + go->name + "'" +
+                (newParent ? " under '" + newParent->gameObject()->name + "'" : std::string()) +
+                ": " + (go->IsDestroyed() ? "it" : "the new parent") + " is being destroyed");
+        return;
+    }
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("Transform", "cannot make '" + go->name + "' a child of itself or of '" +
                                     newParent->gameObject()->name + "', its own descendant");

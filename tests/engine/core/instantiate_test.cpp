@@ -113,4 +113,49 @@ TEST_F(InstantiateTest, AssetClonesCopyEveryFieldUnderANewName) {
     EXPECT_EQ(Assets::Find("a (Clone)"), nullptr);
 }
 
+// Counts its hooks; may throw its own object away as it wakes (a spawn that finds it is not
+// wanted).
+class Waking : public Behaviour {
+    HUSHRUN_TYPE(Waking, Behaviour)
+public:
+    int awakes = 0, enables = 0, starts = 0;
+    bool leaveAtAwake = false;
+    void Awake() override {
+        ++awakes;
+        if (leaveAtAwake) DestroyImmediate(gameObject());
+    }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    static void Describe(ClassBuilder<Waking>& b) {
+        b.Field("leaveAtAwake", &Waking::leaveAtAwake);
+    }
+};
+HUSHRUN_REGISTER_TYPE(Waking)
+
+TEST_F(InstantiateTest, DisabledComponentsOfACopyAwakeButNeitherEnableNorStart) {
+    SceneManager::CreateScene("play");
+    GameObject* original = GameObject::Create("Lamp");
+    original->AddComponent<Waking>()->SetEnabled(false);
+    auto* copy = Instantiate(original)->GetComponent<Waking>();
+    EXPECT_EQ(copy->awakes, 1) << "Awake runs inside Instantiate even for a disabled component";
+    EXPECT_EQ(copy->enables, 0);
+    EXPECT_FALSE(copy->enabled());
+    Engine::Run(2);
+    EXPECT_EQ(copy->starts, 0);
+    copy->SetEnabled(true);
+    Engine::Step();
+    EXPECT_EQ(copy->enables, 1);
+    EXPECT_EQ(copy->starts, 1);
+}
+
+TEST_F(InstantiateTest, ACopyDestroyedWhileWakingComesBackNull) {
+    SceneManager::CreateScene("play");
+    GameObject* original = GameObject::Create("Spawn", Scene());
+    auto* w = original->AddComponent<Waking>();
+    w->leaveAtAwake = true;
+    EXPECT_EQ(Instantiate(original), nullptr);
+    EXPECT_EQ(Instantiate(w), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,119 @@ TEST_F(LifecycleTest, TemplateObjectsNeverWake) {
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(t->activeInHierarchy());
     EXPECT_EQ(GameObject::Find("template"), nullptr);
+}
+
+// Reaches into the tree being destroyed from its own hooks: destroys another object or
+// component, or re-parents, from OnDisable or OnDestroy.
+class Meddler : public Behaviour {
+    HUSHRUN_TYPE(Meddler, Behaviour)
+public:
+    enum class When { OnDisable, OnDestroy };
+    When when = When::OnDestroy;
+    GameObject* destroyObject = nullptr;
+    Component* destroyComponent = nullptr;
+    Transform* detach = nullptr;
+    void OnDisable() override {
+        events.push_back(gameObject()->name + ".OnDisable");
+        if (when == When::OnDisable) Act();
+    }
+    void OnDestroy() override {
+        events.push_back(gameObject()->name + ".OnDestroy");
+        if (when == When::OnDestroy) Act();
+    }
+    // One action; this behaviour may be gone after it.
+    void Act() {
+        if (destroyObject)
+            DestroyImmediate(destroyObject);
+        else if (destroyComponent)
+            DestroyImmediate(destroyComponent);
+        else if (detach)
+            detach->SetParent(nullptr);
+    }
+};
+
+// Each case destroys a parent/child pair (the parent has a second Meddler, "sib")
+// and must leave nothing behind, each hook having run exactly once.
+TEST_F(LifecycleTest, HooksThatReachIntoTheirOwnDestructionAreSafe) {
+    struct Case {
+        const char* name;
+        Meddler::When when;
+        bool destroyChildFirst;
+        enum { KillParent, KillSelfObject, KillSibling, DetachChild } act;
+    };
+    const Case cases[] = {
+        {"child's OnDestroy destroys its parent", Meddler::When::OnDestroy, true, Case::KillParent},
+        {"child's OnDisable destroys its parent", Meddler::When::OnDisable, true, Case::KillParent},
+        {"a component's OnDestroy destroys its object", Meddler::When::OnDestroy, false,
+         Case::KillSelfObject},
+        {"a component's OnDisable destroys its object", Meddler::When::OnDisable, false,
+         Case::KillSelfObject},
+        {"OnDisable destroys a sibling component", Meddler::When::OnDisable, false,
+         Case::KillSibling},
+        {"OnDestroy detaches a child from the dying parent", Meddler::When::OnDestroy, false,
+         Case::DetachChild},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Take();
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* child = GameObject::Create("child");
+        child->transform()->SetParent(parent->transform());
+        Ref<GameObject> parentRef(parent);
+        auto* pm = parent->AddComponent<Meddler>();
+        auto* sib = parent->AddComponent<Meddler>();
+        auto* cm = child->AddComponent<Meddler>();
+        Meddler* actor = c.destroyChildFirst ? cm : pm;
+        actor->when = c.when;
+        switch (c.act) {
+            case Case::KillParent:
+                actor->destroyObject = parent;
+                break;
+            case Case::KillSelfObject:
+                actor->destroyObject = actor->gameObject();
+                break;
+            case Case::KillSibling:
+                actor->destroyComponent = sib;
+                break;
+            case Case::DetachChild:
+                actor->detach = child->transform();
+                break;
+        }
+        Take();
+        if (c.destroyChildFirst)
+            DestroyImmediate(child);
+        else if (c.act == Case::KillSelfObject)
+            DestroyImmediate(pm);
+        else
+            DestroyImmediate(parent);
+        if (GameObject* left = parentRef.Get()) DestroyImmediate(left);
+        auto e = Take();
+        // parent.OnDestroy twice: the parent's own Meddler and its sibling.
+        EXPECT_EQ(std::count(e.begin(), e.end(), "parent.OnDestroy"), 2) << c.name;
+        EXPECT_EQ(std::count(e.begin(), e.end(), "child.OnDestroy"), 1) << c.name;
+        EXPECT_EQ(std::count(e.begin(), e.end(), "parent.OnDisable"), 2) << c.name;
+        EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0) << c.name;
+        EXPECT_EQ(FindObjectsOfType<Meddler>().size(), 0u) << c.name;
+    }
+}
+
+// A scene's own build may throw away a child it just made; the wake pass must not see it.
+TEST_F(LifecycleTest, ObjectDestroyedWhileItsSceneIsBuiltNeverWakes) {
+    SceneManager::RegisterSceneFactory("built", [](Scene s) {
+        GameObject* p = GameObject::Create("p", s);
+        GameObject* c = GameObject::Create("c", s);
+        c->transform()->SetParent(p->transform());
+        c->AddComponent<Probe>();
+        DestroyImmediate(c);
+        p->AddComponent<Probe>();
+    });
+    SceneManager::LoadScene("built");
+    Engine::Step(0.01);
+    auto e = Take();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "c.Awake"), 0);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "p.Awake"), 1);
+    ASSERT_NE(GameObject::Find("p"), nullptr);
+    EXPECT_EQ(GameObject::Find("p")->transform()->childCount(), 0);
 }
 
 }  // namespace
