@@ -2,8 +2,8 @@
 // value per property and target, laid out by the pattern (see ColorSchemeSO). Each element knows
 // how to write its value to a target and read it back.
 //
-// Choices: materials, textures and sprites have no field kind in content yet, so patterns and
-// schemes that use them are built in code for now. ChangeMaterial replaces a renderer's first own
+// Choices: texture values are not authored, so schemes that style textures fill them in code.
+// ChangeMaterial replaces a renderer's first own
 // material and keeps any further ones, as assigning a renderer's material conventionally does.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/render/render_fields.h"
 #include "kitbag/procedural/ref_connector.h"
 #include "kitbag/utils/d_log.h"
 
@@ -241,14 +242,18 @@ void ColorSchemeSO::ConfigurationElement::Interpolate(const ConfigurationElement
 
 void ColorSchemeSO::ConfigurationElement::Describe(engine::ClassBuilder<ConfigurationElement>& b) {
     b.Field("tarGO", &ConfigurationElement::tarGO)
+        .Field("tarMat", &ConfigurationElement::tarMat)
         .Field("tarCol", &ConfigurationElement::tarCol)
         .Field("tarFloat", &ConfigurationElement::tarFloat)
         .Field("colorData", &ConfigurationElement::colorData)
         .Field("floatData", &ConfigurationElement::floatData)
         .Field("intData", &ConfigurationElement::intData)
+        .Field("materialData", &ConfigurationElement::materialData)
+        .Field("spriteData", &ConfigurationElement::spriteData)
+        .Field("gradientData", &ConfigurationElement::gradientData)
         .Field("myPattern", &ConfigurationElement::myPattern);
-    // tarMat, textureData, materialData, spriteData, gradientData: no field kind for render
-    // resources yet (set in code). The cursors are not stored.
+    // textureData stays code-only: textures are not authored (sprites and fonts bring their
+    // own). The cursors are not stored.
 }
 
 // ---- PatternConfiguration ----

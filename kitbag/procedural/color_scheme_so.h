@@ -4,8 +4,8 @@
 // every value to its target in one pass; GetSchemeFromGame, isSame and the validity checks serve
 // authoring.
 //
-// Choices: textures, materials, sprites and gradients have no field kind in content yet, so
-// their arrays (and material targets) are set in code; the other fields load from content.
+// Choices: textures are not authored (sprites and fonts bring their own), so textureData is set
+// in code; every other field, materials, sprites and gradients included, loads from content.
 // Interpolation walks both schemes' values and applies nothing (blending is not offered).
 // A slot missing from a value array gives no value, with an error naming the target.
 #pragma once

@@ -20,8 +20,9 @@ void ProgressBarMesh::LateUpdate() {
 }
 
 void ProgressBarMesh::Describe(engine::ClassBuilder<ProgressBarMesh>& b) {
-    b.Field("R0", &ProgressBarMesh::R0).Field("R1", &ProgressBarMesh::R1);
-    // value: variable references have no field kind in content yet.
+    b.Field("R0", &ProgressBarMesh::R0)
+        .Field("R1", &ProgressBarMesh::R1)
+        .Field("value", &ProgressBarMesh::value);
 }
 
 }  // namespace kitbag

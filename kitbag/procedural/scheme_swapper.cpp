@@ -47,12 +47,16 @@ void SchemeSwapper::ChangeScheme() {
 void SchemeSwapper::Describe(engine::ClassBuilder<SchemeSwapper>& b) {
     b.Field("light", &SchemeSwapper::light)
         .Field("gameCamera", &SchemeSwapper::gameCamera)
+        .Field("schemeN", &SchemeSwapper::schemeN)
+        .Field("angX", &SchemeSwapper::angX)
+        .Field("angY", &SchemeSwapper::angY)
+        .Field("angZ", &SchemeSwapper::angZ)
+        .Field("intensity", &SchemeSwapper::intensity)
+        .Field("camColor", &SchemeSwapper::camColor)
         .Field("schemes", &SchemeSwapper::schemes)
         .Field("prevScheme", &SchemeSwapper::prevScheme);
     b.Method("SetScheme", &SchemeSwapper::SetScheme)
         .Method("ChangeScheme", &SchemeSwapper::ChangeScheme);
-    // schemeN, angX, angY, angZ, intensity, camColor: variable references have no field kind
-    // in content yet.
 }
 
 }  // namespace kitbag

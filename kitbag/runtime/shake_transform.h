@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/vector3.h"
 #include "kitbag/runtime/shake_transform_event_data.h"
+#include "engine/core/class_description.h"
 #include "kitbag/runtime/singleton_mono.h"
 
 namespace kitbag {
@@ -69,6 +70,9 @@ public:
 
     // The accumulation: runs after every component's per-frame work.
     void LateUpdate() override;
+
+    // Nothing authored: the running shakes are made at run time.
+    static void Describe(engine::ClassBuilder<ShakeTransform>&) {}
 
 private:
     void _AddShakeEvent(ShakeTransformEventData* data, const engine::Vector3& direction);

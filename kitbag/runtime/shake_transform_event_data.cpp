@@ -5,8 +5,21 @@
 
 namespace kitbag {
 
-HUSHRUN_REGISTER_TYPE_WITH(ShakeTransformEventData,
-                           { engine::AddMethod("ShakeUp", &ShakeTransformEventData::ShakeUp); })
+HUSHRUN_REGISTER_TYPE(ShakeTransformEventData)
+
+void ShakeTransformEventData::Describe(engine::ClassBuilder<ShakeTransformEventData>& b) {
+    b.Enum<Target>({{"Position", Target::Position},
+                    {"Rotation", Target::Rotation},
+                    {"Directional", Target::Directional}});
+    b.Field("target", &ShakeTransformEventData::target)
+        .Field("amplitude", &ShakeTransformEventData::amplitude)
+        .Field("frequency", &ShakeTransformEventData::frequency)
+        .Field("duration", &ShakeTransformEventData::duration)
+        .Field("hasFixedDirection", &ShakeTransformEventData::hasFixedDirection)
+        .Field("fixedDirection", &ShakeTransformEventData::fixedDirection)
+        .Field("blendOverLifetime", &ShakeTransformEventData::blendOverLifetime);
+    b.Method("ShakeUp", &ShakeTransformEventData::ShakeUp);
+}
 
 void ShakeTransformEventData::Init(float amplitude, float frequency, float duration,
                                    const engine::AnimationCurve& blendOverLifetime, Target target) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/animation_curve.h"
+#include "engine/core/class_description.h"
 #include "engine/core/data_asset.h"
 #include "engine/core/vector3.h"
 
@@ -43,6 +44,8 @@ public:
               const engine::AnimationCurve& blendOverLifetime, Target target);
     // Starts this shake on the scene's ShakeTransform with no direction; bindable from data.
     void ShakeUp();
+
+    static void Describe(engine::ClassBuilder<ShakeTransformEventData>& b);
 };
 
 }  // namespace kitbag

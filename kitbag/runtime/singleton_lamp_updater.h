@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kitbag/runtime/lamp.h"
+#include "engine/core/class_description.h"
 #include "kitbag/runtime/singleton_mono.h"
 
 namespace kitbag {
@@ -23,6 +24,9 @@ public:
     static void AddLamp(const std::shared_ptr<Lamp>& l);
 
     void Update() override;
+
+    // Nothing authored: lamps are added by code.
+    static void Describe(engine::ClassBuilder<SingletonLampUpdater>&) {}
 
 private:
     // Adds l unless it is already there (or null).

@@ -67,6 +67,9 @@ public:
     // Registers the instance, then adds the Projectiles, Entities, Decals and Audio pools.
     void OnEnable() override;
 
+    // Nothing authored: the pool table is filled when it is enabled.
+    static void Describe(engine::ClassBuilder<SingletonPools>&) {}
+
 private:
     // The watcher of a pool, or null.
     static PoolWatcher* WatcherOf(Pool pool);

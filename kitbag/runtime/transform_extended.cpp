@@ -8,6 +8,20 @@ namespace kitbag {
 
 HUSHRUN_REGISTER_TYPE(TransformExtended)
 
+void TransformExtended::Describe(engine::ClassBuilder<TransformExtended>& b) {
+    b.Enum<UpdaterStyle>({{"DoNothing", UpdaterStyle::DoNothing},
+                          {"SetGlobal", UpdaterStyle::SetGlobal},
+                          {"SetLocal", UpdaterStyle::SetLocal},
+                          {"ReadGlobal", UpdaterStyle::ReadGlobal},
+                          {"ReadLocal", UpdaterStyle::ReadLocal}});
+    b.Field("updPosition", &TransformExtended::updPosition)
+        .Field("updRotation", &TransformExtended::updRotation)
+        .Field("updScale", &TransformExtended::updScale)
+        .Field("position", &TransformExtended::position)
+        .Field("rotation", &TransformExtended::rotation)
+        .Field("scale", &TransformExtended::scale);
+}
+
 void TransformExtended::Update() {
     engine::Transform* t = transform();
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/core/class_description.h"
 #include "engine/core/component.h"
 #include "kitbag/variables/vector3_reference.h"
 
@@ -34,6 +35,8 @@ public:
     Vector3Reference scale;
 
     void Update() override;
+
+    static void Describe(engine::ClassBuilder<TransformExtended>& b);
 };
 
 }  // namespace kitbag

@@ -5,9 +5,15 @@
 
 namespace kitbag {
 
-HUSHRUN_REGISTER_TYPE_WITH(ApproximatorColor, {
-    engine::AddMethod("UpdateApproximator", &ApproximatorColor::UpdateApproximator);
-})
+HUSHRUN_REGISTER_TYPE(ApproximatorColor)
+
+void ApproximatorColor::Describe(engine::ClassBuilder<ApproximatorColor>& d) {
+    d.Field("a", &ApproximatorColor::a)
+        .Field("b", &ApproximatorColor::b)
+        .Field("t", &ApproximatorColor::t)
+        .Field("ac", &ApproximatorColor::ac);
+    d.Method("UpdateApproximator", &ApproximatorColor::UpdateApproximator);
+}
 
 namespace {
 

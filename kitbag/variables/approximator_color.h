@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/animation_curve.h"
+#include "engine/core/class_description.h"
 #include "engine/core/event.h"
 #include "kitbag/variables/color_reference.h"
 #include "kitbag/variables/float_reference.h"
@@ -31,6 +32,8 @@ public:
     void Enabling() override;
     // Sets Value (saving and notifying as any assignment does) from the driver.
     void UpdateApproximator();
+
+    static void Describe(engine::ClassBuilder<ApproximatorColor>& d);
 
 protected:
     void CopyFieldsFrom(const GeneratableAsset& source) override;

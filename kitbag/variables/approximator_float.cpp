@@ -5,9 +5,15 @@
 
 namespace kitbag {
 
-HUSHRUN_REGISTER_TYPE_WITH(ApproximatorFloat, {
-    engine::AddMethod("UpdateApproximator", &ApproximatorFloat::UpdateApproximator);
-})
+HUSHRUN_REGISTER_TYPE(ApproximatorFloat)
+
+void ApproximatorFloat::Describe(engine::ClassBuilder<ApproximatorFloat>& d) {
+    d.Field("a", &ApproximatorFloat::a)
+        .Field("b", &ApproximatorFloat::b)
+        .Field("t", &ApproximatorFloat::t)
+        .Field("ac", &ApproximatorFloat::ac);
+    d.Method("UpdateApproximator", &ApproximatorFloat::UpdateApproximator);
+}
 
 namespace {
 

@@ -5,9 +5,15 @@
 
 namespace kitbag {
 
-HUSHRUN_REGISTER_TYPE_WITH(ApproximatorVector3, {
-    engine::AddMethod("UpdateApproximator", &ApproximatorVector3::UpdateApproximator);
-})
+HUSHRUN_REGISTER_TYPE(ApproximatorVector3)
+
+void ApproximatorVector3::Describe(engine::ClassBuilder<ApproximatorVector3>& d) {
+    d.Field("a", &ApproximatorVector3::a)
+        .Field("b", &ApproximatorVector3::b)
+        .Field("t", &ApproximatorVector3::t)
+        .Field("ac", &ApproximatorVector3::ac);
+    d.Method("UpdateApproximator", &ApproximatorVector3::UpdateApproximator);
+}
 
 namespace {
 

@@ -33,13 +33,32 @@ UIDynamicLabel::WidgetFinder UIDynamicLabel::findTextMesh =
     };
 };
 
-HUSHRUN_REGISTER_TYPE_WITH(UIDynamicLabel, {
-    engine::AddMethod("UpdateText", &UIDynamicLabel::UpdateText);
-    engine::AddMethod("GetStringFromBool", &UIDynamicLabel::GetStringFromBool);
-    engine::AddMethod("GetStringFromInt", &UIDynamicLabel::GetStringFromInt);
-    engine::AddMethod("GetStringFromFloat", &UIDynamicLabel::GetStringFromFloat);
-    engine::AddMethod("GetStringFromString", &UIDynamicLabel::GetStringFromString);
-})
+HUSHRUN_REGISTER_TYPE(UIDynamicLabel)
+
+void UIDynamicLabel::Describe(engine::ClassBuilder<UIDynamicLabel>& b) {
+    b.Enum<LabelType>({{"Simple", LabelType::Simple}, {"Complex", LabelType::Complex}});
+    b.Field("labelType", &UIDynamicLabel::labelType)
+        .Field("data", &UIDynamicLabel::data)
+        .Field("prefix", &UIDynamicLabel::prefix)
+        .Field("postfix", &UIDynamicLabel::postfix)
+        .Field("result", &UIDynamicLabel::result)
+        .Field("formatString", &UIDynamicLabel::formatString)
+        .Field("dataArray", &UIDynamicLabel::dataArray)
+        .Field("shift", &UIDynamicLabel::shift)
+        .Field("precisionPoint", &UIDynamicLabel::precisionPoint)
+        .Field("addZeros", &UIDynamicLabel::addZeros)
+        .Field("updateEveryFrame", &UIDynamicLabel::updateEveryFrame)
+        .Field("bigNumberReduction", &UIDynamicLabel::bigNumberReduction)
+        .Field("steps", &UIDynamicLabel::steps)
+        .Field("stepPrefixes", &UIDynamicLabel::stepPrefixes)
+        .Field("tolerance", &UIDynamicLabel::tolerance)
+        .Field("target", &UIDynamicLabel::target);
+    b.Method("UpdateText", &UIDynamicLabel::UpdateText)
+        .Method("GetStringFromBool", &UIDynamicLabel::GetStringFromBool)
+        .Method("GetStringFromInt", &UIDynamicLabel::GetStringFromInt)
+        .Method("GetStringFromFloat", &UIDynamicLabel::GetStringFromFloat)
+        .Method("GetStringFromString", &UIDynamicLabel::GetStringFromString);
+}
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/class_description.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -106,6 +107,9 @@ public:
 
     // x with `precisionPoint` decimals, the digits made by repeated multiplication in single
     // precision (so 3.1 with 2 gives "3.09"); trailing zeros dropped unless `addZeros`.
+    // Every authored field; the widget setters are found at start, not stored.
+    static void Describe(engine::ClassBuilder<UIDynamicLabel>& b);
+
     static std::string DecimalText(float x, int32_t precisionPoint, bool addZeros);
     // x divided by every step that is below x / tolerance, in order; stepIndex is the last step
     // applied, -1 when none.

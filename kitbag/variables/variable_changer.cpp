@@ -4,10 +4,15 @@
 
 namespace kitbag {
 
-HUSHRUN_REGISTER_TYPE_WITH(VariableChanger, {
-    engine::AddMethod("Increase", &VariableChanger::Increase);
-    engine::AddMethod("Decrease", &VariableChanger::Decrease);
-})
+HUSHRUN_REGISTER_TYPE(VariableChanger)
+
+void VariableChanger::Describe(engine::ClassBuilder<VariableChanger>& b) {
+    b.Field("variable", &VariableChanger::variable)
+        .Field("cycled", &VariableChanger::cycled)
+        .Field("min", &VariableChanger::min)
+        .Field("max", &VariableChanger::max);
+    b.Method("Increase", &VariableChanger::Increase).Method("Decrease", &VariableChanger::Decrease);
+}
 
 void VariableChanger::Increase() {
     variable.SetValue(variable.Value() + 1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/class_description.h"
 #include "engine/core/component.h"
 #include "kitbag/variables/integer_reference.h"
 
@@ -23,6 +24,8 @@ public:
     void Increase();
     // One down; below min it becomes max when cycled, else min.
     void Decrease();
+
+    static void Describe(engine::ClassBuilder<VariableChanger>& b);
 };
 
 }  // namespace kitbag

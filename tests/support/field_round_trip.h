@@ -1,15 +1,19 @@
-// Test support for component descriptions: read a field from JSON into a fresh component on a
-// detached object, check where it landed, write it back and read the written form again.
+// Test support for class descriptions: read a field from JSON into a fresh component on a
+// detached object (or a fresh data asset), check where it landed, write it back and read the
+// written form again.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/class_description.h"
+#include "engine/core/data_asset.h"
 #include "engine/core/game_object.h"
 
 namespace content_support {
@@ -52,25 +56,33 @@ T* Fresh(const engine::TypeInfo& transformType = engine::Transform::StaticType()
         return go->template AddComponent<T>();
 }
 
+// A fresh T that goes away with its handle: a component on a detached object, or a data asset.
+template <class T>
+std::shared_ptr<T> FreshHeld(const engine::TypeInfo& transformType) {
+    if constexpr (std::is_base_of_v<engine::DataAsset, T>)
+        return std::make_shared<T>();
+    else
+        return std::shared_ptr<T>(Fresh<T>(transformType),
+                                  [](T* c) { engine::DestroyImmediate(c->gameObject()); });
+}
+
 template <class T>
 void CheckFieldCases(const std::vector<FieldCase<T>>& cases,
                      const engine::TypeInfo& transformType = engine::Transform::StaticType()) {
     for (const FieldCase<T>& c : cases) {
         SCOPED_TRACE(T::StaticType().Name() + "." + c.field + " = " + c.input);
-        T* first = Fresh<T>(transformType);
+        std::shared_ptr<T> first = FreshHeld<T>(transformType);
         std::string fields = std::string("{\"") + c.field + "\": " + c.input + "}";
         ASSERT_EQ(ReadFieldsFrom(*first, fields), std::vector<std::string>{});
         EXPECT_TRUE(c.holds(*first));
         nlohmann::json written = WrittenFields(*first)[c.field];
         EXPECT_EQ(written, nlohmann::json::parse(c.canonical));
         // The written form reads back to the same value.
-        T* second = Fresh<T>(transformType);
+        std::shared_ptr<T> second = FreshHeld<T>(transformType);
         ASSERT_EQ(
             ReadFieldsFrom(*second, "{\"" + std::string(c.field) + "\": " + written.dump() + "}"),
             std::vector<std::string>{});
         EXPECT_TRUE(c.holds(*second));
-        engine::DestroyImmediate(first->gameObject());
-        engine::DestroyImmediate(second->gameObject());
     }
 }
 
