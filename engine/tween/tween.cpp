@@ -251,7 +251,8 @@ void TweenRunner::Apply(TweenRecord& r, float e, Exact exact) {
 
 void TweenRunner::Finish(uint32_t slot, bool fromPass) {
     TweenRecord& r = *records_[slot];
-    if (!r.started && !Begin(r)) {
+    // A tween whose target is gone dies silently, even when asked to complete.
+    if (TargetGone(r) || (!r.started && !Begin(r))) {
         Recycle(slot);
         return;
     }
