@@ -804,12 +804,19 @@ const Rect* CurrentClip() {
 
 void UIBatch::DrawQuad(const Vector2 corners[4], const Rect& uv, Texture2D* texture,
                        const Color& color) {
+    const Vector2 t[4] = {
+        {uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
+    DrawQuad(corners, t, texture, color);
+}
+
+void UIBatch::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], Texture2D* texture,
+                       const Color& color) {
     if (!active()) return;
     DrawList& ui = S().ui;
     ui.Begin(texture ? texture : Texture2D::white(), false, true, 0.0f, 0, CurrentClip());
     // Overlay batches keep their call order, so consecutive quads of one texture share a batch.
     Vector3 p[4] = {corners[0], corners[1], corners[2], corners[3]};
-    Vector2 t[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
+    Vector2 t[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
     ui.Quad(p, t, color);
 }
 
