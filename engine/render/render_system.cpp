@@ -524,13 +524,38 @@ void DrawCamera(const Camera& cam) {
         if (x.order != y.order) return x.order < y.order;
         return x.sortDistance > y.sortDistance;
     });
-    for (size_t b : s.order) DrawFlat(s.world, s.world.batches[b]);
-    if (i < s.draws.size()) {
-        glEnable(GL_CULL_FACE);
-        SetMeshFrameUniforms(cam, viewProj);
-        for (; i < s.draws.size(); ++i) DrawMesh(s.draws[i], viewProj);
-        glDisable(GL_CULL_FACE);
+    // Blended flat batches count as the transparent queue and interleave with transparent meshes
+    // in one back-to-front order, switching programs only where the kind changes.
+    constexpr int FLAT_QUEUE = 3000;
+    auto meshFirst = [&](const MeshDraw& m, const DrawBatch& f) {
+        if (m.queue != FLAT_QUEUE) return m.queue < FLAT_QUEUE;
+        if (m.order != f.order) return m.order < f.order;
+        return m.distance > f.sortDistance;
+    };
+    bool meshBound = false;
+    size_t j = 0;
+    while (i < s.draws.size() || j < s.order.size()) {
+        const bool mesh =
+            j == s.order.size() ||
+            (i < s.draws.size() && meshFirst(s.draws[i], s.world.batches[s.order[j]]));
+        if (mesh != meshBound) {
+            if (mesh) {
+                glEnable(GL_CULL_FACE);
+                SetMeshFrameUniforms(cam, viewProj);
+            } else {
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(s.flatVao);
+                UseFlat(viewProj);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            meshBound = mesh;
+        }
+        if (mesh)
+            DrawMesh(s.draws[i++], viewProj);
+        else
+            DrawFlat(s.world, s.world.batches[s.order[j++]]);
     }
+    glDisable(GL_CULL_FACE);
     if (Renderer::debugDrawing && !Debug::lines().empty()) {
         // Debug lines: two-pixel-wide screen-facing strips over everything.
         s.lines.Clear();
