@@ -296,6 +296,10 @@ void TweenRunner::Step(uint32_t slot, float dt) {
         if (r.onStart) {
             r.onStart();
             if (!r.alive || r.generation != generation) return;
+            if (TargetGone(r)) {
+                Recycle(slot);
+                return;
+            }
         }
     }
     r.elapsed += dt;

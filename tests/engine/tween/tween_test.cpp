@@ -172,6 +172,17 @@ TEST_F(TweenTest, CompletingATweenWhoseTargetIsGoneEndsItSilently) {
     }
 }
 
+TEST_F(TweenTest, AStartCallbackThatDestroysTheTargetEndsTheTween) {
+    GameObject* mover = GameObject::Create("doomed mover");
+    int completions = 0;
+    auto h = Tweens::Move(mover->transform(), {5, 5, 5}, 1.0f)
+                 .OnStart([&] { DestroyImmediate(mover); })
+                 .OnComplete([&] { ++completions; });
+    Frames(2);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, ATweenCreatedDuringThePassStartsInTheNextPass) {
     float value = 0;
     Tweens::MoveX(t, 1.0f, 0.1f).OnComplete([&] {
