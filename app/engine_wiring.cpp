@@ -45,6 +45,19 @@ Rect BoundsOf(const std::array<Vector2, 4>& p) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+}  // namespace
+
+std::array<Vector2, 4> SpriteAtlasUvs(const std::array<Vector2, 4>& spriteUvs,
+                                      const Rect& atlasRect) {
+    std::array<Vector2, 4> out;
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = {atlasRect.x + spriteUvs[i].x * atlasRect.width,
+                  atlasRect.y + spriteUvs[i].y * atlasRect.height};
+    return out;
+}
+
+namespace {
+
 // Draws the canvases after the 3D view, in the order the canvas module lists them.
 class CanvasPainter : public Subsystem {
 public:
@@ -65,18 +78,14 @@ private:
     void DrawQuad(const UiQuad& q) {
         if (q.clipped) UIBatch::PushClipRect(q.clipRect);
         Texture2D* texture = nullptr;
-        Rect uv(0, 0, 1, 1);
+        std::array<Vector2, 4> uvs = q.uvs;
         if (!q.sprite.empty()) {
             if (const Sprite* s = SpriteLibrary::Find(q.sprite)) {
                 texture = s->texture;
-                // The quad's corner uvs run 0..1 across the sprite; map them into the atlas.
-                Rect local = BoundsOf(q.uvs);
-                uv = Rect(s->uvRect.x + local.x * s->uvRect.width,
-                          s->uvRect.y + local.y * s->uvRect.height, local.width * s->uvRect.width,
-                          local.height * s->uvRect.height);
+                uvs = SpriteAtlasUvs(q.uvs, s->uvRect);
             }
         }
-        UIBatch::DrawQuad(q.corners.data(), uv, texture, q.color);
+        UIBatch::DrawQuad(q.corners.data(), uvs.data(), texture, q.color);
         if (q.clipped) UIBatch::PopClipRect();
     }
 

@@ -533,13 +533,38 @@ void DrawCamera(const Camera& cam) {
         if (x.order != y.order) return x.order < y.order;
         return x.sortDistance > y.sortDistance;
     });
-    for (size_t b : s.order) DrawFlat(s.world, s.world.batches[b]);
-    if (i < s.draws.size()) {
-        glEnable(GL_CULL_FACE);
-        SetMeshFrameUniforms(cam, viewProj);
-        for (; i < s.draws.size(); ++i) DrawMesh(s.draws[i], viewProj);
-        glDisable(GL_CULL_FACE);
+    // Blended flat batches count as the transparent queue and interleave with transparent meshes
+    // in one back-to-front order, switching programs only where the kind changes.
+    constexpr int FLAT_QUEUE = 3000;
+    auto meshFirst = [&](const MeshDraw& m, const DrawBatch& f) {
+        if (m.queue != FLAT_QUEUE) return m.queue < FLAT_QUEUE;
+        if (m.order != f.order) return m.order < f.order;
+        return m.distance > f.sortDistance;
+    };
+    bool meshBound = false;
+    size_t j = 0;
+    while (i < s.draws.size() || j < s.order.size()) {
+        const bool mesh =
+            j == s.order.size() ||
+            (i < s.draws.size() && meshFirst(s.draws[i], s.world.batches[s.order[j]]));
+        if (mesh != meshBound) {
+            if (mesh) {
+                glEnable(GL_CULL_FACE);
+                SetMeshFrameUniforms(cam, viewProj);
+            } else {
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(s.flatVao);
+                UseFlat(viewProj);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            meshBound = mesh;
+        }
+        if (mesh)
+            DrawMesh(s.draws[i++], viewProj);
+        else
+            DrawFlat(s.world, s.world.batches[s.order[j++]]);
     }
+    glDisable(GL_CULL_FACE);
     if (Renderer::debugDrawing && !Debug::lines().empty()) {
         // Debug lines: two-pixel-wide screen-facing strips over everything.
         s.lines.Clear();
@@ -813,12 +838,19 @@ const Rect* CurrentClip() {
 
 void UIBatch::DrawQuad(const Vector2 corners[4], const Rect& uv, Texture2D* texture,
                        const Color& color) {
+    const Vector2 t[4] = {
+        {uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
+    DrawQuad(corners, t, texture, color);
+}
+
+void UIBatch::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], Texture2D* texture,
+                       const Color& color) {
     if (!active()) return;
     DrawList& ui = S().ui;
     ui.Begin(texture ? texture : Texture2D::white(), false, true, 0.0f, 0, CurrentClip());
     // Overlay batches keep their call order, so consecutive quads of one texture share a batch.
     Vector3 p[4] = {corners[0], corners[1], corners[2], corners[3]};
-    Vector2 t[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
+    Vector2 t[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
     ui.Quad(p, t, color);
 }
 

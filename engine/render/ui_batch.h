@@ -29,6 +29,9 @@ public:
     // uv: the texture rect (0..1, v up); texture null draws flat colour.
     static void DrawQuad(const Vector2 corners[4], const Rect& uv, Texture2D* texture,
                          const Color& color);
+    // The same with one texture coordinate per corner (a filled image's triangles).
+    static void DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], Texture2D* texture,
+                         const Color& color);
     // A sprite's atlas rect on an axis-aligned screen rect.
     static void DrawSprite(const Rect& screenRect, const Sprite& sprite, const Color& color);
     // Styled runs laid out in a screen rect (see LayoutText); each run's colour is multiplied by

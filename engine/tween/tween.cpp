@@ -255,7 +255,8 @@ void TweenRunner::Apply(TweenRecord& r, float e, Exact exact) {
 
 void TweenRunner::Finish(uint32_t slot, bool fromPass) {
     TweenRecord& r = *records_[slot];
-    if (!r.started && !Begin(r)) {
+    // A tween whose target is gone dies silently, even when asked to complete.
+    if (TargetGone(r) || (!r.started && !Begin(r))) {
         Recycle(slot);
         return;
     }
@@ -299,6 +300,10 @@ void TweenRunner::Step(uint32_t slot, float dt) {
         if (r.onStart) {
             r.onStart();
             if (!r.alive || r.generation != generation) return;
+            if (TargetGone(r)) {
+                Recycle(slot);
+                return;
+            }
         }
     }
     r.elapsed += dt;

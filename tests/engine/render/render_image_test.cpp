@@ -165,6 +165,44 @@ TEST_F(RenderImageTest, SeeThroughPassShowsOnlyBehindOccluders) {
     EXPECT_LT(pv.r, 60);
 }
 
+// Transparent meshes and transparent flat geometry (sprites, particles) share one back-to-front
+// order: a half-transparent sprite in front of a half-transparent mesh tints it, not the reverse.
+TEST_F(RenderImageTest, TransparentMeshesAndSpritesBlendBackToFrontTogether) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->tag = "MainCamera";
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = Color::black;
+    camGo->transform()->SetPosition({0, 0, -6});
+    struct Case {
+        float meshZ, spriteZ;
+        int r, g;  // red mesh and green sprite at half alpha over black, nearer one on top
+    } cases[] = {{2, 0, 64, 128}, {-2, 0, 128, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meshZ);
+        GameObject* wall = CreatePrimitive(PrimitiveType::Cube, "Glass");
+        wall->transform()->SetPosition({0, 0, c.meshZ});
+        wall->transform()->SetLocalScale({3, 3, 0.1f});
+        auto glass = std::make_shared<Material>("Unlit/Transparent");
+        glass->SetColorMain(Color(1, 0, 0, 0.5f));
+        wall->GetComponent<MeshRenderer>()->SetSharedMaterial(glass);
+        GameObject* spriteGo = GameObject::Create("Sprite");
+        spriteGo->transform()->SetPosition({0, 0, c.spriteZ});
+        spriteGo->transform()->SetLocalScale({4, 4, 1});
+        auto* sr = spriteGo->AddComponent<SpriteRenderer>();
+        sr->sprite = SpriteLibrary::Find("circle");
+        ASSERT_NE(sr->sprite, nullptr);
+        sr->color = Color(0, 1, 0, 0.5f);
+        Engine::Step();
+        Grab();
+        Vector3 centre = cam->WorldToScreenPoint(Vector3::zero);
+        Pixel p = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_NEAR(p.r, c.r, 12);
+        EXPECT_NEAR(p.g, c.g, 12);
+        DestroyImmediate(wall);
+        DestroyImmediate(spriteGo);
+    }
+}
+
 TEST_F(RenderImageTest, WritesPng) {
     GameObject* camGo = GameObject::Create("Camera");
     camGo->tag = "MainCamera";

@@ -137,6 +137,52 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// Completing a tween whose target has just gone must not touch the target or call back.
+TEST_F(TweenTest, CompletingATweenWhoseTargetIsGoneEndsItSilently) {
+    enum class Ending { Handle, AllWithCompletion };
+    for (Ending ending : {Ending::Handle, Ending::AllWithCompletion}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        GameObject* mover = GameObject::Create("doomed mover");
+        GameObject* holder = GameObject::Create("doomed holder");
+        int calls = 0, sets = 0;
+        float value = 0;
+        auto move = Tweens::Move(mover->transform(), {5, 5, 5}, 1.0f).OnComplete([&] { ++calls; });
+        auto fade = Tweens::To([&] { return value; },
+                               [&](float v) {
+                                   value = v;
+                                   ++sets;
+                               },
+                               1.0f, 1.0f, holder)
+                        .OnComplete([&] { ++calls; });
+        Frames(2);
+        const int setsBefore = sets;
+        DestroyImmediate(mover);
+        DestroyImmediate(holder);
+        if (ending == Ending::Handle) {
+            move.Complete();
+            fade.Kill(true);
+        } else {
+            Tweens::KillAll(true);
+        }
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(sets, setsBefore);
+        EXPECT_FALSE(move.IsActive());
+        EXPECT_FALSE(fade.IsActive());
+        EXPECT_EQ(Tweens::ActiveCount(), 0);
+    }
+}
+
+TEST_F(TweenTest, AStartCallbackThatDestroysTheTargetEndsTheTween) {
+    GameObject* mover = GameObject::Create("doomed mover");
+    int completions = 0;
+    auto h = Tweens::Move(mover->transform(), {5, 5, 5}, 1.0f)
+                 .OnStart([&] { DestroyImmediate(mover); })
+                 .OnComplete([&] { ++completions; });
+    Frames(2);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, ATweenCreatedDuringThePassStartsInTheNextPass) {
     float value = 0;
     Tweens::MoveX(t, 1.0f, 0.1f).OnComplete([&] {
