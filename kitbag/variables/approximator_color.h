@@ -1,47 +1,24 @@
-// ApproximatorColor: a colour variable whose value is computed: the interpolation from `a` to `b`
-// at the factor `ac` gives for the driver `t`, recomputed whenever the driver changes (changes of
-// `a` or `b` show at the driver's next change).
+// ApproximatorColor: a colour variable computed from a driver; see Approximator.
 #pragma once
 
-#include "engine/core/animation_curve.h"
-#include "engine/core/class_description.h"
-#include "engine/core/event.h"
+#include "engine/core/color.h"
+#include "kitbag/variables/approximator.h"
 #include "kitbag/variables/color_reference.h"
-#include "kitbag/variables/float_reference.h"
 #include "kitbag/variables/color_variable.h"
 
 namespace kitbag {
 
-class ApproximatorColor : public ColorVariable {
+namespace detail {
+inline engine::Color LerpColor(const engine::Color& x, const engine::Color& y, float k) {
+    return engine::Color::Lerp(x, y, k);
+}
+}  // namespace detail
+
+class ApproximatorColor : public Approximator<ColorVariable, ColorReference, detail::LerpColor> {
     HUSHRUN_TYPE(ApproximatorColor, ColorVariable)
 
 public:
-    // The two ends.
-    ColorReference a;
-    ColorReference b;
-    // The driver.
-    FloatReference t;
-    // Maps the driver to the blend factor (clamped to 0..1); the ends blend channel by channel,
-    // alpha included.
-    engine::AnimationCurve ac;
-
-    ~ApproximatorColor() override;
-
-    // Listens to the driver reference and, when it has one, to its variable; each listener
-    // replaces the one made before, so none is held twice.
-    void Enabling() override;
-    // Sets Value (saving and notifying as any assignment does) from the driver.
-    void UpdateApproximator();
-
-    static void Describe(engine::ClassBuilder<ApproximatorColor>& d);
-
-protected:
-    void CopyFieldsFrom(const GeneratableAsset& source) override;
-
-private:
-    engine::ListenerId referenceListener_;
-    engine::ListenerId variableListener_;
-    engine::Ref<FloatVariable> listenedVariable_;
+    static void Describe(engine::ClassBuilder<ApproximatorColor>& d) { DescribeApproximator(d); }
 };
 
 }  // namespace kitbag

@@ -1,45 +1,24 @@
-// ApproximatorFloat: a float variable whose value is computed: the interpolation from `a` to `b`
-// at the factor `ac` gives for the driver `t`, recomputed whenever the driver changes (changes of
-// `a` or `b` show at the driver's next change).
+// ApproximatorFloat: a float variable computed from a driver; see Approximator.
 #pragma once
 
-#include "engine/core/animation_curve.h"
-#include "engine/core/class_description.h"
-#include "engine/core/event.h"
+#include "engine/core/mathf.h"
+#include "kitbag/variables/approximator.h"
 #include "kitbag/variables/float_reference.h"
 #include "kitbag/variables/float_variable.h"
 
 namespace kitbag {
 
-class ApproximatorFloat : public FloatVariable {
+namespace detail {
+inline float LerpFloat(const float& x, const float& y, float k) {
+    return engine::Mathf::Lerp(x, y, k);
+}
+}  // namespace detail
+
+class ApproximatorFloat : public Approximator<FloatVariable, FloatReference, detail::LerpFloat> {
     HUSHRUN_TYPE(ApproximatorFloat, FloatVariable)
 
 public:
-    // The two ends.
-    FloatReference a;
-    FloatReference b;
-    // The driver.
-    FloatReference t;
-    // Maps the driver to the blend factor (clamped to 0..1).
-    engine::AnimationCurve ac;
-
-    ~ApproximatorFloat() override;
-
-    // Listens to the driver reference and, when it has one, to its variable; each listener
-    // replaces the one made before, so none is held twice.
-    void Enabling() override;
-    // Sets Value (saving and notifying as any assignment does) from the driver.
-    void UpdateApproximator();
-
-    static void Describe(engine::ClassBuilder<ApproximatorFloat>& d);
-
-protected:
-    void CopyFieldsFrom(const GeneratableAsset& source) override;
-
-private:
-    engine::ListenerId referenceListener_;
-    engine::ListenerId variableListener_;
-    engine::Ref<FloatVariable> listenedVariable_;
+    static void Describe(engine::ClassBuilder<ApproximatorFloat>& d) { DescribeApproximator(d); }
 };
 
 }  // namespace kitbag

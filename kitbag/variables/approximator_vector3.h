@@ -1,46 +1,26 @@
-// ApproximatorVector3: a 3D vector variable whose value is computed: the interpolation from `a` to
-// `b` at the factor `ac` gives for the driver `t`, recomputed whenever the driver changes (changes
-// of `a` or `b` show at the driver's next change).
+// ApproximatorVector3: a 3D vector variable (the ends blend component by component) computed from a
+// driver; see Approximator.
 #pragma once
 
-#include "engine/core/animation_curve.h"
-#include "engine/core/class_description.h"
-#include "engine/core/event.h"
+#include "engine/core/vector3.h"
+#include "kitbag/variables/approximator.h"
 #include "kitbag/variables/vector3_reference.h"
-#include "kitbag/variables/float_reference.h"
 #include "kitbag/variables/vector3_variable.h"
 
 namespace kitbag {
 
-class ApproximatorVector3 : public Vector3Variable {
+namespace detail {
+inline engine::Vector3 LerpVector3(const engine::Vector3& x, const engine::Vector3& y, float k) {
+    return engine::Vector3::Lerp(x, y, k);
+}
+}  // namespace detail
+
+class ApproximatorVector3
+    : public Approximator<Vector3Variable, Vector3Reference, detail::LerpVector3> {
     HUSHRUN_TYPE(ApproximatorVector3, Vector3Variable)
 
 public:
-    // The two ends.
-    Vector3Reference a;
-    Vector3Reference b;
-    // The driver.
-    FloatReference t;
-    // Maps the driver to the blend factor (clamped to 0..1); the ends blend component by component.
-    engine::AnimationCurve ac;
-
-    ~ApproximatorVector3() override;
-
-    // Listens to the driver reference and, when it has one, to its variable; each listener
-    // replaces the one made before, so none is held twice.
-    void Enabling() override;
-    // Sets Value (saving and notifying as any assignment does) from the driver.
-    void UpdateApproximator();
-
-    static void Describe(engine::ClassBuilder<ApproximatorVector3>& d);
-
-protected:
-    void CopyFieldsFrom(const GeneratableAsset& source) override;
-
-private:
-    engine::ListenerId referenceListener_;
-    engine::ListenerId variableListener_;
-    engine::Ref<FloatVariable> listenedVariable_;
+    static void Describe(engine::ClassBuilder<ApproximatorVector3>& d) { DescribeApproximator(d); }
 };
 
 }  // namespace kitbag
