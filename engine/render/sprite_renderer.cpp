@@ -19,15 +19,7 @@ void SpriteRenderer::Describe(ClassBuilder<SpriteRenderer>& b) {
 }
 
 void TextMesh::Describe(ClassBuilder<TextMesh>& b) {
-    b.Enum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
-                        {"UpperCenter", TextAnchor::UpperCenter},
-                        {"UpperRight", TextAnchor::UpperRight},
-                        {"MiddleLeft", TextAnchor::MiddleLeft},
-                        {"MiddleCenter", TextAnchor::MiddleCenter},
-                        {"MiddleRight", TextAnchor::MiddleRight},
-                        {"LowerLeft", TextAnchor::LowerLeft},
-                        {"LowerCenter", TextAnchor::LowerCenter},
-                        {"LowerRight", TextAnchor::LowerRight}});
+    DescribeTextAnchorNames(b);
     b.Field("text", &TextMesh::text).Field("fontSize", &TextMesh::fontSize);
     b.Field("characterSize", &TextMesh::characterSize).Field("bold", &TextMesh::bold);
     b.Field("richText", &TextMesh::richText).Field("color", &TextMesh::color);

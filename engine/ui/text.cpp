@@ -14,15 +14,7 @@ namespace engine {
 HUSHRUN_REGISTER_TYPE(Text)
 
 void Text::Describe(ClassBuilder<Text>& b) {
-    b.Enum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
-                        {"UpperCenter", TextAnchor::UpperCenter},
-                        {"UpperRight", TextAnchor::UpperRight},
-                        {"MiddleLeft", TextAnchor::MiddleLeft},
-                        {"MiddleCenter", TextAnchor::MiddleCenter},
-                        {"MiddleRight", TextAnchor::MiddleRight},
-                        {"LowerLeft", TextAnchor::LowerLeft},
-                        {"LowerCenter", TextAnchor::LowerCenter},
-                        {"LowerRight", TextAnchor::LowerRight}});
+    DescribeTextAnchorNames(b);
     b.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
     b.Field("alignment", &Text::alignment).Field("supportRichText", &Text::supportRichText);
     b.Field("lineSpacing", &Text::lineSpacing);
