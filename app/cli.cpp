@@ -37,7 +37,6 @@ std::string UsageText() {
            "  --scene NAME          start in this scene (build-list name or content path)\n"
            "  --replay FILE         replay an input timeline\n"
            "  --record FILE         record the input of a window session to FILE\n"
-           "  --autoplay            play the current level's authored replay\n"
            "  --screenshot FILE     with --frames, render that frame offscreen to a PNG\n"
            "  --size WxH            window or screen size in pixels (default 540x960)\n"
            "  --validate            load all content and list every error\n"
@@ -70,8 +69,6 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             o.help = true;
         } else if (a == "--validate") {
             o.validate = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             long n = 0;

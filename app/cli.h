@@ -20,7 +20,6 @@ struct Options {
     std::string recordFile;
     std::string screenshotFile;
     std::string logLevel;
-    bool autoplay = false;
     int width = 540, height = 960;
 };
 
