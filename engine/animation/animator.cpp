@@ -260,14 +260,14 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
                   next_.time);
 }
 
-std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int) const {
+AnimatorClipInfoList Animator::GetCurrentAnimatorClipInfo(int) const {
     if (!controller_) return {};
-    return {{&ClipOf(current_.state), 1.0f - BlendWeight()}};
+    return AnimatorClipInfoList({&ClipOf(current_.state), 1.0f - BlendWeight()});
 }
 
-std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int) const {
+AnimatorClipInfoList Animator::GetNextAnimatorClipInfo(int) const {
     if (!controller_ || !blending_) return {};
-    return {{&ClipOf(next_.state), BlendWeight()}};
+    return AnimatorClipInfoList({&ClipOf(next_.state), BlendWeight()});
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
