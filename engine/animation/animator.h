@@ -153,6 +153,7 @@ private:
     void WritePose();
     void ApplyRootMotion();
     void FireEvents(int clip, float from, float to);
+    const AnimationClip& ClipAt(int clip) const;
     const AnimationClip& ClipOf(int state) const;
     float StateSpeed(int state) const;
     float BlendWeight() const;
