@@ -1,11 +1,12 @@
 // Cost of the animator pass for 200 animated objects on the demo controller (half walking with
-// root motion, half idling), and the heap allocations a frame makes (the goal is
-// none).
+// root motion, half idling), of the per-frame clip queries game code makes on them, and the heap
+// allocations each makes (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/animation/animator.h"
@@ -53,6 +54,41 @@ void BM_AnimatorFrame(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_AnimatorFrame)->Unit(benchmark::kMicrosecond);
+
+// Game code reads the playing clips of its animators every frame.
+void BM_ClipInfoQueries(benchmark::State& state) {
+    Engine::Reset();
+    std::string error;
+    auto controller = AnimatorController::Load("animation/demo.json", error);
+    if (!controller) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<Animator*> animators;
+    for (int i = 0; i < OBJECTS; ++i) {
+        auto* a = GameObject::Create("Guard")->AddComponent<Animator>();
+        a->SetController(controller);
+        if (i % 2 == 0) a->SetFloat("Speed", 1.0f);
+        animators.push_back(a);
+    }
+    Engine::Step();  // half of them start blending towards the walk
+    const long before = bench_support::Allocations();
+    for (auto _ : state) {
+        float weight = 0;
+        for (const Animator* a : animators) {
+            for (const AnimatorClipInfo& info : a->GetCurrentAnimatorClipInfo(0))
+                weight += info.weight;
+            for (const AnimatorClipInfo& info : a->GetNextAnimatorClipInfo(0))
+                weight += info.weight;
+        }
+        benchmark::DoNotOptimize(weight);
+    }
+    const long made = bench_support::Allocations() - before;
+    state.counters["allocations"] = static_cast<double>(made);
+    if (made != 0) state.SkipWithError("clip info queries allocated on the heap");
+    Engine::Reset();
+}
+BENCHMARK(BM_ClipInfoQueries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

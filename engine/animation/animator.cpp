@@ -206,9 +206,12 @@ bool Animator::GetTrigger(std::string_view name) const {
     return i >= 0 && values_[static_cast<size_t>(i)].b;
 }
 
+const AnimationClip& Animator::ClipAt(int clip) const {
+    return *controller_->clips[static_cast<size_t>(clip)];
+}
+
 const AnimationClip& Animator::ClipOf(int state) const {
-    return *controller_
-                ->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state)].clip)];
+    return ClipAt(controller_->states[static_cast<size_t>(state)].clip);
 }
 
 float Animator::StateSpeed(int state) const {
@@ -260,14 +263,14 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
                   next_.time);
 }
 
-std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int) const {
+AnimatorClipInfoList Animator::GetCurrentAnimatorClipInfo(int) const {
     if (!controller_) return {};
-    return {{&ClipOf(current_.state), 1.0f - BlendWeight()}};
+    return AnimatorClipInfoList({&ClipOf(current_.state), 1.0f - BlendWeight()});
 }
 
-std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int) const {
+AnimatorClipInfoList Animator::GetNextAnimatorClipInfo(int) const {
     if (!controller_ || !blending_) return {};
-    return {{&ClipOf(next_.state), BlendWeight()}};
+    return AnimatorClipInfoList({&ClipOf(next_.state), BlendWeight()});
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -379,7 +382,7 @@ void Animator::Advance(float dt) {
 void Animator::Sample(int state, float time, std::vector<Pose>& out) const {
     for (size_t b = 0; b < bones_.size(); ++b) out[b] = bones_[b].rest;
     const int clipIndex = controller_->states[static_cast<size_t>(state)].clip;
-    const AnimationClip& clip = *controller_->clips[static_cast<size_t>(clipIndex)];
+    const AnimationClip& clip = ClipAt(clipIndex);
     float t = clip.loop ? Mathf::Repeat(time, clip.length) : Mathf::Min(time, clip.length);
     const std::vector<int>& map = curveBones_[static_cast<size_t>(clipIndex)];
     for (size_t c = 0; c < clip.curves.size(); ++c) {
@@ -422,7 +425,7 @@ void Animator::ApplyRootMotion() {
     Vector3 local;
     for (int i = 0; i < spanCount_; ++i) {
         const Span& s = spans_[i];
-        const AnimationClip& clip = *controller_->clips[static_cast<size_t>(s.clip)];
+        const AnimationClip& clip = ClipAt(s.clip);
         if (!clip.hasRootMotion) continue;
         // Fraction of the clip's length played in this step; a non-looping clip stops at its end.
         float from = clip.loop ? s.from : Mathf::Min(s.from, clip.length);
@@ -445,7 +448,8 @@ void Animator::ApplyRootMotion() {
 
 void Animator::FireEvents(int clipIndex, float from, float to) {
     if (!(to > from)) return;
-    // Held by the controller, which outlives this call even if a handler swaps controllers.
+    // The clip belongs to the controller; holding it keeps the clip alive even if a handler swaps
+    // controllers.
     std::shared_ptr<const AnimatorController> keep = controller_;
     const AnimationClip& clip = *keep->clips[static_cast<size_t>(clipIndex)];
     const Ref<Animator> self(this);

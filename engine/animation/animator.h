@@ -21,6 +21,7 @@
 // StringToHash is our own (FNV-1a), not any other engine's.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,26 @@ class Transform;
 struct AnimatorClipInfo {
     const AnimationClip* clip = nullptr;
     float weight = 0;
+};
+
+// The clips a state plays, returned by value without touching the heap (a state plays one clip,
+// so the list holds at most one). Indexes, sizes and iterates like a vector.
+class AnimatorClipInfoList {
+public:
+    static constexpr size_t CAPACITY = 1;
+
+    AnimatorClipInfoList() = default;
+    explicit AnimatorClipInfoList(const AnimatorClipInfo& only) : items_{only}, count_(1) {}
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const AnimatorClipInfo& operator[](size_t i) const { return items_[i]; }
+    const AnimatorClipInfo* begin() const { return items_; }
+    const AnimatorClipInfo* end() const { return items_ + count_; }
+
+private:
+    AnimatorClipInfo items_[CAPACITY] = {};
+    size_t count_ = 0;
 };
 
 struct AnimatorStateInfo {
@@ -83,9 +104,9 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     // The playing clip (weight 1, or 1 - blend while blending); empty without a controller.
-    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    AnimatorClipInfoList GetCurrentAnimatorClipInfo(int layer) const;
     // Non-empty only while a transition blends toward the next state.
-    std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer) const;
+    AnimatorClipInfoList GetNextAnimatorClipInfo(int layer) const;
 
     // Root motion of the last update (world).
     Vector3 deltaPosition() const { return deltaPosition_; }
@@ -132,6 +153,7 @@ private:
     void WritePose();
     void ApplyRootMotion();
     void FireEvents(int clip, float from, float to);
+    const AnimationClip& ClipAt(int clip) const;
     const AnimationClip& ClipOf(int state) const;
     float StateSpeed(int state) const;
     float BlendWeight() const;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -14,6 +13,8 @@
 #include <stdexcept>
 
 #include "engine/animation/animator.h"
+#include "engine/core/content.h"
+#include "engine/core/content_internal.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ContentError : std::runtime_error {
+struct ControllerError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +32,7 @@ public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-        throw ContentError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+        throw ControllerError(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
     }
     const Json& Object(const Json& j, const std::string& at) const {
         if (!j.is_object()) Fail(at, "expected an object");
@@ -100,10 +101,6 @@ private:
     std::string file_;
 };
 
-std::string Stem(const std::string& path) {
-    return std::filesystem::path(path).stem().string();
-}
-
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -118,7 +115,7 @@ Json ParseJson(const std::string& text, const std::string& file) {
         return Json::parse(text);
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
-        throw ContentError(file + ": malformed JSON: " + e.what());
+        throw ControllerError(file + ": malformed JSON: " + e.what());
     }
 }
 
@@ -251,14 +248,16 @@ std::shared_ptr<const AnimationClip> ParseClip(Reader& r, const Json& j, const s
 
 std::shared_ptr<const AnimationClip> LoadClipFile(const std::string& contentPath,
                                                   const std::string& at, Reader& from) {
+    // Keyed by the full path, so a clip from another content folder is not taken for this one.
     static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    const std::string file = Content::FullPath(contentPath);
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    std::string file = AnimatorController::contentRoot() + "/" + contentPath;
     if (!ReadFile(file, text)) from.Fail(at, "clip file \"" + contentPath + "\" cannot be read");
     Reader r(contentPath);
-    auto clip = ParseClip(r, ParseJson(text, contentPath), "", Stem(contentPath));
-    cache[contentPath] = clip;
+    auto clip =
+        ParseClip(r, ParseJson(text, contentPath), "", content_internal::StemOf(contentPath));
+    cache[file] = clip;
     return clip;
 }
 
@@ -419,11 +418,6 @@ int AnimatorController::FindState(std::string_view stateName) const {
     return -1;
 }
 
-std::string& AnimatorController::contentRoot() {
-    static std::string root = std::string(HUSHRUN_SOURCE_DIR) + "/content";
-    return root;
-}
-
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& text,
                                                                     const std::string& file,
                                                                     std::string& error) {
@@ -431,9 +425,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
         Reader r(file);
         auto c = ParseController(r, ParseJson(text, file));
         c->path = file;
-        c->name = Stem(file);
+        c->name = content_internal::StemOf(file);
         return c;
-    } catch (const ContentError& e) {
+    } catch (const ControllerError& e) {
         error = e.what();
         return nullptr;
     }
@@ -442,14 +436,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& contentPath,
                                                                    std::string& error) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+    const std::string file = Content::FullPath(contentPath);
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    if (!ReadFile(contentRoot() + "/" + contentPath, text)) {
-        error = contentPath + ": cannot be read (under " + contentRoot() + ")";
+    if (!ReadFile(file, text)) {
+        error = contentPath + ": cannot be read (under " + Content::Root() + ")";
         return nullptr;
     }
     auto c = Parse(text, contentPath, error);
-    if (c) cache[contentPath] = c;
+    if (c) cache[file] = c;
     return c;
 }
 

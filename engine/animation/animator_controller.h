@@ -66,17 +66,15 @@ public:
     int FindState(std::string_view stateName) const;
 
     // Parses controller JSON; `file` names the source in errors. Null and `error` set (file, JSON
-    // pointer and what was expected) on bad input. Clip files it names are found under
-    // `contentRoot`.
+    // pointer and what was expected) on bad input. Clip files it names are content paths (see
+    // Content::Root).
     static std::shared_ptr<const AnimatorController> Parse(const std::string& text,
                                                            const std::string& file,
                                                            std::string& error);
-    // Loads a content path (e.g. "animation/guard.json") once per run; later calls share it.
+    // Loads a content path (e.g. "animation/guard.json") from the content folder once per run;
+    // later calls share it.
     static std::shared_ptr<const AnimatorController> Load(const std::string& contentPath,
                                                           std::string& error);
-
-    // Folder that content paths are relative to (the repository's content/ unless changed).
-    static std::string& contentRoot();
 };
 
 }  // namespace engine

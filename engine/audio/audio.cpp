@@ -269,14 +269,6 @@ void StopSourceVoices(const AudioSource& source) {
     std::erase_if(m.voices, [sid](const Voice& v) { return v.sourceId == sid; });
 }
 
-bool IsVoicePlaying(uint32_t id) {
-    Mixer& m = TheMixer();
-    std::lock_guard guard(m.lock);
-    for (const Voice& v : m.voices)
-        if (v.id == id) return !v.finished;
-    return false;
-}
-
 bool IsSourcePlaying(const AudioSource& source) {
     Mixer& m = TheMixer();
     std::lock_guard guard(m.lock);

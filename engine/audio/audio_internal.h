@@ -16,7 +16,6 @@ namespace audio_internal {
 uint32_t StartVoice(AudioSource& source, AudioClipPtr clip, float volumeScale, bool main);
 void StopVoice(uint32_t id);
 void StopSourceVoices(const AudioSource& source);
-bool IsVoicePlaying(uint32_t id);
 bool IsSourcePlaying(const AudioSource& source);
 // Seconds into the voice's clip; 0 when it does not play.
 float VoiceTime(uint32_t id);

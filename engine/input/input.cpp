@@ -48,6 +48,11 @@ struct Finger {
     bool changedThisFrame = false;  // made its one transition this frame
 };
 
+// Ended or canceled: reported for this one frame, gone the next.
+bool IsOver(const Finger& f) {
+    return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+}
+
 // Press state of one key or button: held now, and the one-frame edges.
 struct Press {
     bool held = false;
@@ -110,9 +115,7 @@ public:
 
 private:
     void BeginFrame() {
-        std::erase_if(fingers, [](const Finger& f) {
-            return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
-        });
+        std::erase_if(fingers, IsOver);
         for (Finger& f : fingers) {
             f.reported = f.position;
             f.changedThisFrame = false;
@@ -137,7 +140,7 @@ private:
             if (moved) f.lastChange = now;
             t.phase = f.phase;
             t.tapCount = f.tapCount;
-            if (f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled) {
+            if (IsOver(f)) {
                 lastTapEnd = now;
                 lastTapPosition = f.position;
                 lastTapCount = f.tapCount;
@@ -240,7 +243,7 @@ private:
     void TouchDown(const InputEvent& e) {
         if (IsIgnored(e.fingerId)) return;
         if (Finger* f = FindFinger(e.fingerId)) {
-            if (f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) {
+            if (IsOver(*f)) {
                 HoldBack(e);
             } else {
                 f->position = e.position;
@@ -265,7 +268,7 @@ private:
 
     void TouchMove(const InputEvent& e) {
         Finger* f = FindFinger(e.fingerId);
-        if (!f || f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) return;
+        if (!f || IsOver(*f)) return;
         f->position = e.position;
     }
 
@@ -275,7 +278,7 @@ private:
             return;
         }
         Finger* f = FindFinger(e.fingerId);
-        if (!f || f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) return;
+        if (!f || IsOver(*f)) return;
         if (f->changedThisFrame) {  // it began this frame: end it in the next
             HoldBack(e);
             return;

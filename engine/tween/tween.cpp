@@ -57,7 +57,7 @@ TweenHandle TweenRunner::Create(TweenKind kind, Object* target, float duration) 
     TweenRecord& r = *records_[slot];
     r.alive = true;
     r.started = r.startCalled = r.running = false;
-    r.unscaled = r.relative = r.useCurve = r.easeSet = r.local = false;
+    r.unscaled = r.relative = r.useCurve = r.local = false;
     r.kind = kind;
     r.dims = 3;
     r.axisMask = 7;
@@ -66,7 +66,7 @@ TweenHandle TweenRunner::Create(TweenKind kind, Object* target, float duration) 
     r.target = Ref<Object>(target);
     r.hasTarget = target != nullptr;
     r.duration = std::max(0.0f, duration);
-    r.delay = r.delayLeft = r.elapsed = 0;
+    r.delayLeft = r.elapsed = 0;
     r.overshoot = Easing::defaultOvershoot;
     r.period = 0;
     r.loops = 1;
@@ -89,14 +89,6 @@ TweenRecord* TweenRunner::Resolve(uint32_t slot, uint32_t generation) {
 
 TweenRecord* TweenRunner::Resolve(const TweenHandle& h) {
     return Resolve(h.slot_, h.generation_);
-}
-
-TweenHandle TweenRunner::HandleOf(uint32_t slot) const {
-    return {slot, records_[slot]->generation};
-}
-
-uint32_t TweenRunner::SlotOf(const TweenHandle& h) const {
-    return const_cast<TweenRunner*>(this)->Resolve(h) ? h.slot_ : 0;
 }
 
 void TweenRunner::Recycle(uint32_t slot) {
@@ -425,7 +417,6 @@ TweenHandle TweenHandle::SetEase(Ease ease) const {
     if (TweenRecord* r = R(*this)) {
         r->ease = ease;
         r->useCurve = false;
-        r->easeSet = true;
     }
     return *this;
 }
@@ -436,7 +427,6 @@ TweenHandle TweenHandle::SetEase(Ease ease, float overshootOrAmplitude, float pe
         r->overshoot = overshootOrAmplitude;
         r->period = period;
         r->useCurve = false;
-        r->easeSet = true;
     }
     return *this;
 }
@@ -445,13 +435,12 @@ TweenHandle TweenHandle::SetEase(const AnimationCurve& curve) const {
     if (TweenRecord* r = R(*this)) {
         r->curve.keys = curve.keys;
         r->useCurve = true;
-        r->easeSet = true;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (TweenRecord* r = R(*this); r && !r->running) r->delay = r->delayLeft = seconds;
+    if (TweenRecord* r = R(*this); r && !r->running) r->delayLeft = seconds;
     return *this;
 }
 

@@ -41,7 +41,6 @@ struct TweenRecord {
     bool relative = false;
     bool hasTarget = false;
     bool useCurve = false;
-    bool easeSet = false;
     bool local = false;  // RotateAdd: turn the local rotation rather than the world one
     TweenKind kind = TweenKind::Value;
     uint8_t dims = 0;
@@ -49,7 +48,7 @@ struct TweenRecord {
     Ease ease = Easing::defaultEase;
     LoopType loopType = LoopType::Restart;
     Ref<Object> target;
-    float duration = 0, delay = 0, delayLeft = 0;
+    float duration = 0, delayLeft = 0;
     float elapsed = 0;  // within the current loop
     float overshoot = Easing::defaultOvershoot, period = 0;
     int loops = 1, loopsDone = 0;
@@ -73,9 +72,6 @@ public:
     TweenHandle Create(TweenKind kind, Object* target, float duration);
     TweenRecord* Resolve(const TweenHandle& h);
     TweenRecord* Resolve(uint32_t slot, uint32_t generation);
-    TweenHandle HandleOf(uint32_t slot) const;
-    // Slot of a live handle, 0 for none.
-    uint32_t SlotOf(const TweenHandle& h) const;
 
     void Kill(uint32_t slot, bool complete);
     void Complete(uint32_t slot);
@@ -95,7 +91,7 @@ private:
     enum class Exact : uint8_t { None, Start, End };
     void Apply(TweenRecord& r, float e, Exact exact);
     float EaseOf(const TweenRecord& r, float time) const;
-    // Advances one record by dt; false when it finished or died.
+    // Advances one record by dt; finishes or recycles it when it ends or its target is gone.
     void Step(uint32_t slot, float dt);
     // Ends the tween: writes its final value and fires the completion callback after the record
     // is free, so the callback may start new tweens.

@@ -26,6 +26,13 @@ TweenHandle Make(TweenKind kind, Transform* t, const Vector3& end, float duratio
     return h;
 }
 
+// One axis (0 x, 1 y, 2 z) of a position or scale; the other axes are left as they are.
+TweenHandle MakeAxis(TweenKind kind, Transform* t, int axis, float end, float duration) {
+    Vector3 v;
+    v[axis] = end;
+    return Make(kind, t, v, duration, static_cast<uint8_t>(1u << axis));
+}
+
 TweenHandle MakeRotation(Transform* t, const Vector3& end, float duration, RotateMode mode,
                          bool local) {
     if (mode == RotateMode::LocalAxisAdd) {
@@ -84,25 +91,25 @@ TweenHandle Tweens::Move(Transform* t, const Vector3& end, float duration) {
     return Make(TweenKind::Position, t, end, duration);
 }
 TweenHandle Tweens::MoveX(Transform* t, float end, float duration) {
-    return Make(TweenKind::Position, t, {end, 0, 0}, duration, 1);
+    return MakeAxis(TweenKind::Position, t, 0, end, duration);
 }
 TweenHandle Tweens::MoveY(Transform* t, float end, float duration) {
-    return Make(TweenKind::Position, t, {0, end, 0}, duration, 2);
+    return MakeAxis(TweenKind::Position, t, 1, end, duration);
 }
 TweenHandle Tweens::MoveZ(Transform* t, float end, float duration) {
-    return Make(TweenKind::Position, t, {0, 0, end}, duration, 4);
+    return MakeAxis(TweenKind::Position, t, 2, end, duration);
 }
 TweenHandle Tweens::LocalMove(Transform* t, const Vector3& end, float duration) {
     return Make(TweenKind::LocalPosition, t, end, duration);
 }
 TweenHandle Tweens::LocalMoveX(Transform* t, float end, float duration) {
-    return Make(TweenKind::LocalPosition, t, {end, 0, 0}, duration, 1);
+    return MakeAxis(TweenKind::LocalPosition, t, 0, end, duration);
 }
 TweenHandle Tweens::LocalMoveY(Transform* t, float end, float duration) {
-    return Make(TweenKind::LocalPosition, t, {0, end, 0}, duration, 2);
+    return MakeAxis(TweenKind::LocalPosition, t, 1, end, duration);
 }
 TweenHandle Tweens::LocalMoveZ(Transform* t, float end, float duration) {
-    return Make(TweenKind::LocalPosition, t, {0, 0, end}, duration, 4);
+    return MakeAxis(TweenKind::LocalPosition, t, 2, end, duration);
 }
 TweenHandle Tweens::Scale(Transform* t, const Vector3& end, float duration) {
     return Make(TweenKind::Scale, t, end, duration);
@@ -111,13 +118,13 @@ TweenHandle Tweens::Scale(Transform* t, float end, float duration) {
     return Make(TweenKind::Scale, t, {end, end, end}, duration);
 }
 TweenHandle Tweens::ScaleX(Transform* t, float end, float duration) {
-    return Make(TweenKind::Scale, t, {end, 0, 0}, duration, 1);
+    return MakeAxis(TweenKind::Scale, t, 0, end, duration);
 }
 TweenHandle Tweens::ScaleY(Transform* t, float end, float duration) {
-    return Make(TweenKind::Scale, t, {0, end, 0}, duration, 2);
+    return MakeAxis(TweenKind::Scale, t, 1, end, duration);
 }
 TweenHandle Tweens::ScaleZ(Transform* t, float end, float duration) {
-    return Make(TweenKind::Scale, t, {0, 0, end}, duration, 4);
+    return MakeAxis(TweenKind::Scale, t, 2, end, duration);
 }
 TweenHandle Tweens::Rotate(Transform* t, const Vector3& end, float duration, RotateMode mode) {
     return MakeRotation(t, end, duration, mode, false);

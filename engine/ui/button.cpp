@@ -1,8 +1,6 @@
 // Button clicks and their persistent calls.
 #include "engine/ui/button.h"
 
-#include "engine/core/log.h"
-
 namespace engine {
 
 HUSHRUN_REGISTER_TYPE(Button)
@@ -17,16 +15,10 @@ void Button::Describe(ClassBuilder<Button>& b) {
 }
 
 void ButtonClickedEvent::Invoke() {
-    for (size_t i = 0; i < persistentCalls.size(); ++i) {
-        const PersistentCall& call = persistentCalls[i];
-        Object* target = call.target.Get();
-        if (!target) continue;
-        if (!InvokeMethod(*target, call.method, call.argument)) {
-            std::string typeName = target->GetTypeInfo() ? target->GetTypeInfo()->Name() : "?";
-            Log::Error("Button", "onClick call " + std::to_string(i) + ": '" + target->name +
-                                     "' (" + typeName + ") has no method '" + call.method + "'");
-        }
-    }
+    // A missing target is skipped quietly (its object was destroyed); PersistentCall reports the
+    // rest.
+    for (size_t i = 0; i < persistentCalls.size(); ++i)
+        if (persistentCalls[i].target) persistentCalls[i].Invoke();
     runtime.Invoke();
 }
 

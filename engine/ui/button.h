@@ -22,7 +22,7 @@ struct ButtonClickedEvent {
         return runtime.AddListener(std::move(callback));
     }
     void RemoveListener(ListenerId id) { runtime.RemoveListener(id); }
-    // A missing target is skipped; a target without the method is logged as an error.
+    // A missing target is skipped; a target without the method is logged (a warning).
     void Invoke();
 };
 

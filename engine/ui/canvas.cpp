@@ -66,21 +66,21 @@ void Canvas::OnEnable() {
     UiSystem::EnsureRegistered();
     canvasOrder_ = ++UiSystem::State().canvasCounter;
     UiSystem::State().canvases.push_back(this);
-    UiSystem::State().canvasesSorted = false;
+    UiSystem::State().rootsCollected = false;
 }
 
 void Canvas::OnDisable() {
     std::erase(UiSystem::State().canvases, this);
-    UiSystem::State().canvasesSorted = false;
+    UiSystem::State().rootsCollected = false;
 }
 
 const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
     auto& s = UiSystem::State();
-    if (!s.canvasesSorted) {
+    if (!s.rootsCollected) {
         s.sortedRoots.clear();
         for (Canvas* c : s.canvases)
             if (c->isRootCanvas() && c->rectTransform()) s.sortedRoots.push_back(c);
-        s.canvasesSorted = true;
+        s.rootsCollected = true;
     }
     // Sort orders are plain fields that may change at any time, so sort every call: an insertion
     // sort on a handful of canvases, stable and free of heap use.

@@ -18,9 +18,9 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    // The groups' combined verdict for an object (its own groups included).
     static void Describe(ClassBuilder<CanvasGroup>& b);
 
+    // The groups' combined verdict for an object (its own groups included).
     static bool AllowsInteraction(const GameObject* go);
     static float CombinedAlpha(const GameObject* go);
 };

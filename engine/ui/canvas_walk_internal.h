@@ -4,6 +4,7 @@
 // Recursive and free of heap use.
 #pragma once
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -25,13 +26,18 @@ struct CanvasWalkState {
     Rect clip;
 };
 
-// Screen-space bounding box of a laid-out rect transform.
-inline Rect ScreenBounds(const RectTransform& rt) {
+// Screen corners of a laid-out rect transform: bottom-left, top-left, top-right, bottom-right.
+inline std::array<Vector2, 4> ScreenCorners(const RectTransform& rt) {
     Vector2 size = rt.cachedSize();
     Vector2 min = -Vector2::Scale(rt.pivot(), size);
     const Affine2D& m = rt.cachedToScreen();
-    Vector2 c[4] = {m.Apply(min), m.Apply({min.x, min.y + size.y}), m.Apply(min + size),
-                    m.Apply({min.x + size.x, min.y})};
+    return {m.Apply(min), m.Apply({min.x, min.y + size.y}), m.Apply(min + size),
+            m.Apply({min.x + size.x, min.y})};
+}
+
+// Screen-space bounding box of a laid-out rect transform.
+inline Rect ScreenBounds(const RectTransform& rt) {
+    const std::array<Vector2, 4> c = ScreenCorners(rt);
     Vector2 lo = c[0], hi = c[0];
     for (const Vector2& p : c) {
         lo = Vector2::Min(lo, p);

@@ -219,7 +219,7 @@ void UiSystem::Reset() {
     Data& s = State();
     s.canvases.clear();
     s.sortedRoots.clear();
-    s.canvasesSorted = false;
+    s.rootsCollected = false;
     s.source = nullptr;
     s.samples.clear();
     s.pointers.clear();

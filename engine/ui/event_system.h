@@ -49,7 +49,7 @@ class EventSystem {
 public:
     static constexpr int kDispatchPriority = 100;
 
-    // The source of pointer samples; the engine's input module installs one. Cleared by reset.
+    // The source of pointer samples; the app's engine wiring installs one. Cleared by reset.
     static void SetPointerSource(PointerSource source);
     // Pixels a press must move before it becomes a drag.
     static inline float pixelDragThreshold = 10;

@@ -50,6 +50,7 @@ public:
     int pageCount = 3;
     void OnEndDrag(PointerEventData& data) override {
         ScrollRect::OnEndDrag(data);
+        if (pageCount < 2) return;  // nothing to snap between
         float page = std::round(horizontalNormalizedPosition() * float(pageCount - 1));
         SetHorizontalNormalizedPosition(page / float(pageCount - 1));
     }

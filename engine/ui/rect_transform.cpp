@@ -84,6 +84,11 @@ Vector2 RectTransform::AnchorReference(const Vector2& parentSize,
     return parentMin + Vector2::Scale(parentSize, a);
 }
 
+Vector2 RectTransform::AnchorReferenceInParent() const {
+    RectTransform* p = ParentRect();
+    return p ? AnchorReference(p->ComputeLayout().size, p->pivot_) : Vector2::zero;
+}
+
 void RectTransform::SyncFromTransform(const Vector2& anchorRef) const {
     Vector3 lp = localPosition();
     if (lp.x != lastWritten_.x || lp.y != lastWritten_.y) {
@@ -135,9 +140,7 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 void RectTransform::WriteLocalPosition() {
-    Vector2 ref = Vector2::zero;
-    if (RectTransform* p = ParentRect()) ref = AnchorReference(p->ComputeLayout().size, p->pivot_);
-    Vector2 pos = ref + anchoredPosition_;
+    Vector2 pos = AnchorReferenceInParent() + anchoredPosition_;
     SetLocalPosition(Vector3(pos.x, pos.y, localPosition().z));
     lastWritten_ = pos;
 }
@@ -162,10 +165,7 @@ void RectTransform::LayoutAsRoot() {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-    if (RectTransform* p = ParentRect())
-        SyncFromTransform(AnchorReference(p->ComputeLayout().size, p->pivot_));
-    else
-        SyncFromTransform(Vector2::zero);
+    SyncFromTransform(AnchorReferenceInParent());
     return anchoredPosition_;
 }
 

@@ -107,6 +107,8 @@ private:
     Layout ComputeLayout() const;
     // Anchor reference point within a parent of that size and pivot.
     Vector2 AnchorReference(const Vector2& parentSize, const Vector2& parentPivot) const;
+    // The same within the parent rect transform as laid out now; zero without one.
+    Vector2 AnchorReferenceInParent() const;
     Vector2 ParentSize() const;
     // Takes up a move made through the Transform API.
     void SyncFromTransform(const Vector2& anchorRef) const;

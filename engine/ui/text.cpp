@@ -46,6 +46,10 @@ int EachSegment(const std::vector<RichTextRun>& runs, F&& f) {
 
 }  // namespace
 
+float Text::RunSize(const RichTextRun& r) const {
+    return r.size > 0 ? r.size : static_cast<float>(fontSize);
+}
+
 void Text::SetMeasurer(TextMeasurer measurer) {
     Measurer() = std::move(measurer);
 }
@@ -86,7 +90,7 @@ float Text::preferredWidth() const {
             lineWidth = 0;
             currentLine = line;
         }
-        lineWidth += Measure(seg, r.size > 0 ? r.size : static_cast<float>(fontSize), r.bold);
+        lineWidth += Measure(seg, RunSize(r), r.bold);
     });
     return Mathf::Max(widest, lineWidth);
 }
@@ -101,7 +105,7 @@ float Text::preferredHeight() const {
             lineMax = 0;
             currentLine = line;
         }
-        lineMax = Mathf::Max(lineMax, r.size > 0 ? r.size : static_cast<float>(fontSize));
+        lineMax = Mathf::Max(lineMax, RunSize(r));
     });
     return total + (lineMax > 0 ? lineMax : static_cast<float>(fontSize)) * lineSpacing;
 }
@@ -110,12 +114,9 @@ void Text::PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) 
     RectTransform* rt = rectTransform();
     const auto& styled = runs();
     if (!rt || styled.empty()) return;
-    Vector2 size = rt->cachedSize();
-    Vector2 min = -Vector2::Scale(rt->pivot(), size);
     const Affine2D& m = rt->cachedToScreen();
     UiText t;
-    t.corners = {m.Apply(min), m.Apply({min.x, min.y + size.y}), m.Apply(min + size),
-                 m.Apply({min.x + size.x, min.y})};
+    t.corners = ScreenCorners(*rt);
     t.alignment = alignment;
     t.lineSpacing = lineSpacing;
     t.clipped = state.clipped;
@@ -130,7 +131,7 @@ void Text::PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) 
         Color base =
             r.hasColor ? Color(r.color.r, r.color.g, r.color.b, r.color.a * color.a) : color;
         run.color = DrawColor(base, state);
-        run.fontSize = (r.size > 0 ? r.size : static_cast<float>(fontSize)) * pixelsPerUnit;
+        run.fontSize = RunSize(r) * pixelsPerUnit;
         run.bold = r.bold;
         run.italic = r.italic;
         list.AddRun(run);

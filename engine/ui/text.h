@@ -45,6 +45,9 @@ public:
     void PopulateDrawList(CanvasDrawList& list, const CanvasWalkState& state) const override;
 
 private:
+    // A run's font size: its own from a size tag, else the text's.
+    float RunSize(const RichTextRun& r) const;
+
     mutable std::vector<RichTextRun> runs_;
     mutable std::string parsedText_;
     mutable bool parsedRich_ = false;

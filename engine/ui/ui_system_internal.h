@@ -21,7 +21,7 @@ public:
     struct Data {
         std::vector<Canvas*> canvases;     // enabled, in enable order
         std::vector<Canvas*> sortedRoots;  // root canvases in draw order
-        bool canvasesSorted = false;
+        bool rootsCollected = false;       // sortedRoots holds the current root canvases
         uint64_t canvasCounter = 0;
         PointerSource source;
         std::vector<PointerSample> samples;

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
@@ -285,6 +290,28 @@ TEST_F(AnimatorTest, AControllerPathIsLoadedOnAwake) {
     ASSERT_NE(a->controller(), nullptr);
     EXPECT_EQ(a->controller(), animator->controller());  // loaded once, shared
     EXPECT_EQ(std::string(a->GetCurrentAnimatorStateInfo(0).name), "Idle");
+}
+
+TEST_F(AnimatorTest, ControllersAndTheirClipFilesComeFromTheContentFolder) {
+    // A folder of its own with a controller under the demo's path, whose clip is a file.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("hushrun-animation-content-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "animation/clips");
+    std::ofstream(dir / "animation/demo.json")
+        << R"({"states": [{"name": "Away", "clip": "animation/clips/away.json"}]})";
+    std::ofstream(dir / "animation/clips/away.json") << R"({"length": 2})";
+    Content::SetRoot(dir.string());
+    std::string error;
+    auto there = AnimatorController::Load("animation/demo.json", error);
+    Content::SetRoot(HUSHRUN_SOURCE_DIR "/content");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(there) << error;
+    ASSERT_EQ(there->states.size(), 1u);
+    EXPECT_EQ(there->states[0].name, "Away");
+    EXPECT_EQ(there->clips[0]->name, "away");
+    EXPECT_FLOAT_EQ(there->clips[0]->length, 2.0f);
+    // Back in the repository's folder the same path is the demo again.
+    EXPECT_EQ(AnimatorController::Load("animation/demo.json", error).get(), animator->controller());
 }
 
 }  // namespace
