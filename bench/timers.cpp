@@ -2,9 +2,6 @@
 // allocations per pass counted by bench/alloc_counter.h.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

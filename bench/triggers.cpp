@@ -2,8 +2,6 @@
 // allocations per raise counted by bench/alloc_counter.h.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 

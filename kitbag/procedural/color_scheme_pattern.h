@@ -3,8 +3,8 @@
 // how to write its value to a target and read it back.
 //
 // Choices: texture values are not authored, so schemes that style textures fill them in code.
-// ChangeMaterial replaces a renderer's first own
-// material and keeps any further ones, as assigning a renderer's material conventionally does.
+// ChangeMaterial replaces a renderer's first own material and keeps any further ones, as
+// assigning a renderer's material conventionally does.
 #pragma once
 
 #include <memory>

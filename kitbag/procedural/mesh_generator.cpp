@@ -67,14 +67,10 @@ bool MeshGenerator::FitsIndices(int count) {
     return false;
 }
 
-void MeshGenerator::PutVertex(const engine::Vector3& v) {
-    verts[static_cast<size_t>(vertsN++)] = v;
-}
-
 void MeshGenerator::PutVertex(const engine::Vector3& v, const engine::Vector2& uv) {
     // A build without texture coordinates has no uv buffer; the coordinates are then ignored.
     if (vertsN < static_cast<int>(uvs.size())) uvs[static_cast<size_t>(vertsN)] = uv;
-    PutVertex(v);
+    verts[static_cast<size_t>(vertsN++)] = v;
 }
 
 void MeshGenerator::PutTriangle(int a, int b, int c) {
@@ -83,14 +79,11 @@ void MeshGenerator::PutTriangle(int a, int b, int c) {
     indices[static_cast<size_t>(indicesN++)] = c;
 }
 
+// The forms without texture coordinates write zero ones, which is what a uv build's buffer holds
+// before anything is written.
 void MeshGenerator::AddTriangle(const engine::Vector3& a, const engine::Vector3& b,
                                 const engine::Vector3& c) {
-    if (!FitsVertices(3) || !FitsIndices(3)) return;
-    const int n = vertsN;
-    PutVertex(a);
-    PutVertex(b);
-    PutVertex(c);
-    PutTriangle(n, n + 1, n + 2);
+    AddTriangle(a, b, c, {}, {}, {});
 }
 
 void MeshGenerator::AddTriangle(const engine::Vector3& a, const engine::Vector3& b,
@@ -105,10 +98,7 @@ void MeshGenerator::AddTriangle(const engine::Vector3& a, const engine::Vector3&
 }
 
 void MeshGenerator::AddTriangleFan(const engine::Vector3& vert) {
-    const int n = vertsN;
-    if (!FitsVertices(1) || (n > 1 && !FitsIndices(3))) return;
-    PutVertex(vert);
-    if (n > 1) PutTriangle(0, n - 1, n);
+    AddTriangleFan(vert, {});
 }
 
 void MeshGenerator::AddTriangleFan(const engine::Vector3& vert, const engine::Vector2& uv) {
@@ -120,14 +110,7 @@ void MeshGenerator::AddTriangleFan(const engine::Vector3& vert, const engine::Ve
 
 void MeshGenerator::AddQuad(const engine::Vector3& a, const engine::Vector3& b,
                             const engine::Vector3& c, const engine::Vector3& d) {
-    if (!FitsVertices(4) || !FitsIndices(6)) return;
-    const int n = vertsN;
-    PutVertex(a);
-    PutVertex(b);
-    PutVertex(c);
-    PutVertex(d);
-    PutTriangle(n, n + 1, n + 2);
-    PutTriangle(n, n + 2, n + 3);
+    AddQuad(a, b, c, d, {}, {}, {}, {});
 }
 
 void MeshGenerator::AddQuad(const engine::Vector3& a, const engine::Vector3& b,
@@ -145,14 +128,7 @@ void MeshGenerator::AddQuad(const engine::Vector3& a, const engine::Vector3& b,
 }
 
 void MeshGenerator::AddQuadStrip(const engine::Vector3& a, const engine::Vector3& b) {
-    const int n = vertsN;
-    if (!FitsVertices(2) || (n > 1 && !FitsIndices(6))) return;
-    PutVertex(a);
-    PutVertex(b);
-    if (n > 1) {
-        PutTriangle(n - 2, n - 1, n);
-        PutTriangle(n - 2, n, n + 1);
-    }
+    AddQuadStrip(a, b, {}, {});
 }
 
 void MeshGenerator::AddQuadStrip(const engine::Vector3& a, const engine::Vector3& b,

@@ -80,7 +80,6 @@ private:
     // False (and one error per build) when `count` more vertices or indices do not fit.
     bool FitsVertices(int count);
     bool FitsIndices(int count);
-    void PutVertex(const engine::Vector3& v);
     void PutVertex(const engine::Vector3& v, const engine::Vector2& uv);
     void PutTriangle(int a, int b, int c);
 

@@ -43,9 +43,7 @@ void SetBorders::Start() {
             cam->ViewportToWorldPoint({CORNERS[k].x, CORNERS[k].y, FAR_DEPTH});
         engine::Debug::DrawLine(nearPoint, farPoint, engine::Color::cyan, 1.0f);
         points[k] = GetPosOnPlane(nearPoint, farPoint);
-        // A debug point: a line from it along world forward.
-        engine::Debug::DrawLine(points[k], points[k] + engine::Vector3::forward * 100.0f,
-                                engine::Color::red, 2.0f);
+        Helper::DrawPointZ(points[k], engine::Color::red, 2.0f);
     }
     engine::Transform* self = transform();
     const int n = std::min(self->childCount(), static_cast<int>(points.size()));

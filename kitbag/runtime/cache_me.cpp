@@ -27,6 +27,8 @@ void CacheMe::Awake() {
 
 void CacheMe::SetAllReferences() {
     referencesSet_ = true;
+    // A second gathering replaces the first, so nobody is told twice.
+    poolables.clear();
     if (engine::GameObject* go = gameObject()) Gather(*go);
 }
 

@@ -33,7 +33,8 @@ public:
 
     void Awake() override;
 
-    // Gathers the IPoolable components: the object's own, then each child's subtree in order.
+    // Gathers the IPoolable components afresh: the object's own, then each child's subtree in
+    // order.
     void SetAllReferences();
     // Logs the spawn and tells every poolable, in list order.
     void OnSpawn();

@@ -80,16 +80,12 @@ std::shared_ptr<SingletonTimer::Timer> SingletonTimer::_AddTimer(float timeDelay
     if (!found)
         if (auto* c = dynamic_cast<engine::Component*>(action.targetObject.Get())) found = c;
     t->owner = found;
-    std::string line;
-    if (found) {
-        t->ownerName = found->GetTypeInfo()->Name();
-        line = t->ownerName + " has added a timer!";
-    } else {
-        t->ownerName = action.targetText;
-        line = "Unknown (" + t->ownerName + ") has added a timer!";
-    }
+    t->ownerName = found ? found->GetTypeInfo()->Name() : action.targetText;
     t->callBackAction = std::move(action);
-    DLog::Log(line, DLog::Level::UltraVerbose, owner, TIMER_TAG);
+    // Composed only when written: cooldowns and effects add timers during play.
+    if (DLog::Writes(DLog::Level::UltraVerbose))
+        DLog::Log((found ? t->ownerName : "Unknown (" + t->ownerName + ")") + " has added a timer!",
+                  DLog::Level::UltraVerbose, owner, TIMER_TAG);
     for (auto& slot : timers) {
         if (slot->finished) {
             slot = t;

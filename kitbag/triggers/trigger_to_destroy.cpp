@@ -44,8 +44,9 @@ void TriggerToDestroy::Update() {
 
 void TriggerToDestroy::Destruct() {
     if (SimpleTrigger* t = triggerOnDestruction.Get()) t->Raise(this);
-    DLog::Log("Destruction of " + name + " is triggered.", DLog::Level::Verbose, this,
-              "DESTRUCTION (KB)");
+    if (DLog::Writes(DLog::Level::Verbose))
+        DLog::Log("Destruction of " + name + " is triggered.", DLog::Level::Verbose, this,
+                  "DESTRUCTION (KB)");
     engine::GameObject* victim = target.Get();
     engine::Destroy(victim ? victim : gameObject(), TARGET_DELAY);
     destructed = true;

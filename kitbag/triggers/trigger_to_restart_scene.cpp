@@ -36,10 +36,8 @@ void LoadAdditiveAfterReload(const std::string& path) {
 void TriggerToRestartScene::Describe(engine::ClassBuilder<TriggerToRestartScene>& b) {
     b.Field("trigger", &TriggerToRestartScene::trigger)
         .Field("restartOnR", &TriggerToRestartScene::restartOnR)
-        .Field("additive", &TriggerToRestartScene::additive);
-    b.Property(
-        "additional", [](const TriggerToRestartScene& t) { return t.additional.scenePath; },
-        [](TriggerToRestartScene& t, const std::string& path) { t.additional.scenePath = path; });
+        .Field("additive", &TriggerToRestartScene::additive)
+        .Field("additional", &TriggerToRestartScene::additional);
 }
 
 void TriggerToRestartScene::Start() {

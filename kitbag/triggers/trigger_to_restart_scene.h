@@ -26,7 +26,7 @@ public:
     void Update() override;
     void DoRestart();
 
-    // Fields: trigger, restartOnR, additive, additional (the scene's content path).
+    // Fields: trigger, restartOnR, additive, additional (a scene path, checked when read).
     static void Describe(engine::ClassBuilder<TriggerToRestartScene>& b);
 };
 

@@ -53,38 +53,19 @@ public:
 
     // The variable's stored value; the zero value (and an error) without a variable.
     virtual T GetFromPrefs() const {
-        const TemplateVariable<T>* v = TypedVariable();
-        if (!v) {
-            DLog::Error(LOAD_ERROR, DLog::Level::Normal, nullptr, "");
-            return ZeroValue();
-        }
-        return v->GetFromPrefs();
+        const TemplateVariable<T>* v = VariableOrError(LOAD_ERROR);
+        return v ? v->GetFromPrefs() : ZeroValue();
     }
     virtual void SetToPrefs(const T& val) {
-        TemplateVariable<T>* v = TypedVariable();
-        if (!v) {
-            DLog::Error(SAVE_ERROR, DLog::Level::Normal, nullptr, "");
-            return;
-        }
-        v->SetToPrefs(val);
+        if (TemplateVariable<T>* v = VariableOrError(SAVE_ERROR)) v->SetToPrefs(val);
     }
     // Assigns the stored value through the variable's setter (so it notifies and may save).
     virtual void Load() {
-        TemplateVariable<T>* v = TypedVariable();
-        if (!v) {
-            DLog::Error(LOAD_ERROR, DLog::Level::Normal, nullptr, "");
-            return;
-        }
-        v->SetValue(GetFromPrefs());
+        if (TemplateVariable<T>* v = VariableOrError(LOAD_ERROR)) v->SetValue(GetFromPrefs());
     }
     // Stores the variable's current value without notification.
     virtual void Save() {
-        TemplateVariable<T>* v = TypedVariable();
-        if (!v) {
-            DLog::Error(SAVE_ERROR, DLog::Level::Normal, nullptr, "");
-            return;
-        }
-        v->SetToPrefs(v->Value());
+        if (TemplateVariable<T>* v = VariableOrError(SAVE_ERROR)) v->SetToPrefs(v->Value());
     }
 
     // The value of a reference without a variable: zeros everywhere (alpha and w included).
@@ -110,6 +91,13 @@ protected:
     virtual TemplateVariable<T>* TypedVariable() const = 0;
 
 private:
+    // The variable, or null after logging `error`.
+    TemplateVariable<T>* VariableOrError(const char* error) const {
+        TemplateVariable<T>* v = TypedVariable();
+        if (!v) DLog::Error(error, DLog::Level::Normal, nullptr, "");
+        return v;
+    }
+
     static constexpr const char* LOAD_ERROR = "There is no variable here, and it's trying to load!";
     static constexpr const char* SAVE_ERROR = "There is no variable here, and it's trying to save!";
 };

@@ -105,11 +105,11 @@ public:
     void GetStringFromVector3(const engine::Vector3& value);
     void GetStringFromQuaternion(const engine::Quaternion& value);
 
-    // x with `precisionPoint` decimals, the digits made by repeated multiplication in single
-    // precision (so 3.1 with 2 gives "3.09"); trailing zeros dropped unless `addZeros`.
     // Every authored field; the widget setters are found at start, not stored.
     static void Describe(engine::ClassBuilder<UIDynamicLabel>& b);
 
+    // x with `precisionPoint` decimals, the digits made by repeated multiplication in single
+    // precision (so 3.1 with 2 gives "3.09"); trailing zeros dropped unless `addZeros`.
     static std::string DecimalText(float x, int32_t precisionPoint, bool addZeros);
     // x divided by every step that is below x / tolerance, in order; stepIndex is the last step
     // applied, -1 when none.

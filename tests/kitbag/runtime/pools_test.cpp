@@ -191,6 +191,22 @@ TEST_F(PoolsTest, HooksReachEveryPoolableDepthFirstOnEachSpawnAndDespawn) {
     EXPECT_EQ(hooks, spawned);
 }
 
+TEST_F(PoolsTest, GatheringAgainPicksUpNewPoolablesAndTellsEachOnce) {
+    GameObject* t = Template("Root", Pool::Entities);
+    t->AddComponent<Poolable>();
+    GameObject* go = Spawn(t);
+    ASSERT_NE(go, nullptr);
+    GameObject* late = GameObject::Create("Late");
+    late->transform()->SetParent(go->transform());
+    late->AddComponent<Poolable>();
+    CacheMe* cache = go->GetComponent<CacheMe>();
+    cache->SetAllReferences();
+    cache->SetAllReferences();
+    hooks.clear();
+    SingletonPools::Delete(go);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"despawn Root (Clone)", "despawn Late"}));
+}
+
 TEST_F(PoolsTest, UnpooledObjectsAreDestroyedAndDisabledCacheMeCopiesPlainly) {
     GameObject* t = Template("Disabled", Pool::Projectiles);
     t->GetComponent<CacheMe>()->SetEnabled(false);

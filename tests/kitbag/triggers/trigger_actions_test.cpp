@@ -26,6 +26,7 @@
 #include "kitbag/triggers/vector2_trigger.h"
 #include "kitbag/utils/d_log.h"
 #include "kitbag/support/kitbag_fixture.h"
+#include "support/field_round_trip.h"
 
 namespace {
 
@@ -217,6 +218,21 @@ TEST_F(ActionsTest, RestartReloadsTheActiveSceneAndLoadsTheAdditionalOneOnTop) {
     EXPECT_NE(engine::SceneManager::GetActiveScene(), reloaded);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "a");
     EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+}
+
+TEST_F(ActionsTest, RestartsAdditionalSceneIsAPathThatMustNameAScene) {
+    content_support::CheckFieldCases<TriggerToRestartScene>({
+        {"additional", "\"scenes/level2.json\"", "\"scenes/level2.json\"",
+         [](const TriggerToRestartScene& t) {
+             return t.additional.scenePath == "scenes/level2.json";
+         }},
+    });
+    auto errors =
+        content_support::FieldErrors<TriggerToRestartScene>("additional", "\"scenes/none.json\"");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/fields/additional: there is no scene file 'scenes/none.json'"),
+              std::string::npos)
+        << errors[0];
 }
 
 class ShooterTest : public ActionsTest {
