@@ -60,7 +60,9 @@ bool FieldCodec<AudioClipPtr>::Read(const DataValue& in, AudioClipPtr& out, Read
     }
     if (in.IsString()) {
         const std::string& path = in.AsString();
-        if (auto it = WavCache().find(path); it != WavCache().end())
+        // Keyed by the file itself, so another content folder never gets this folder's clip.
+        const std::string file = Content::FullPath(path);
+        if (auto it = WavCache().find(file); it != WavCache().end())
             if (auto clip = it->second.lock()) {
                 out = std::move(clip);
                 return true;
@@ -74,12 +76,12 @@ bool FieldCodec<AudioClipPtr>::Read(const DataValue& in, AudioClipPtr& out, Read
             return false;
         }
         std::string error;
-        AudioClipPtr clip = AudioClip::LoadWav(Content::FullPath(path), error);
+        AudioClipPtr clip = AudioClip::LoadWav(file, error);
         if (!clip) {
             ctx.Error(in, "cannot read the clip: " + error);
             return false;
         }
-        WavCache()[path] = clip;
+        WavCache()[file] = clip;
         Remember(clip, path, {});
         out = std::move(clip);
         return true;
