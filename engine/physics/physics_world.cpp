@@ -222,7 +222,6 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     const Collider& c = *s.owner;
     const Vector3 scale = Abs(c.transform()->lossyScale());
     s.signature = SignatureOf(c);
-    s.wasTrigger = c.isTrigger;
     s.meshData.reset();
     if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
         s.kind = ShapeKind::Box;
@@ -282,7 +281,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
     fresh_.push_back(s);
     BuildShape(*s);
     Attach(*s);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::Attach(ColliderState& s) {
@@ -351,7 +349,6 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     std::erase(fresh_, s);
     c->SetState(nullptr);
     delete s;
-    ++structuralVersion;
 }
 
 // [bodies]
@@ -389,7 +386,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     AddBodyToWorld(*b);
     for (BodyState* other : bodies_)
         if (other->shapeDirty) RebuildBody(*other);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& b) {
@@ -424,7 +420,6 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     for (ColliderState* s : members) Attach(*s);
     for (BodyState* other : bodies_)
         if (other->shapeDirty) RebuildBody(*other);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::RebuildBody(BodyState& b) {

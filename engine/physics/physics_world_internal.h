@@ -69,7 +69,6 @@ struct ColliderState {
     int childIndex = -1;      // index in the body's compound, or -1
     btTransform localToBody;  // the shape's pose relative to its body (children only)
     ShapeSignature signature;
-    bool wasTrigger = false;
     Transform* parentSeen = nullptr;  // re-parenting may change which body it belongs to
     Vector3 lastPosition;
     Quaternion lastRotation;
@@ -163,7 +162,6 @@ public:
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 7.0f;
     uint32_t matrix_[32];
-    int structuralVersion = 0;
 
 private:
     PhysicsWorld();

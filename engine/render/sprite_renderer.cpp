@@ -2,10 +2,10 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/render_fields.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_fields.h"
 #include "engine/render/text_mesh.h"
 
 namespace engine {
