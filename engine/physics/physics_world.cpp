@@ -31,13 +31,6 @@ btEmptyShape& EmptyShape() {
     return shape;
 }
 
-uint64_t PairKey(const Collider* a, const Collider* b) {
-    uint32_t ia = static_cast<uint32_t>(a->GetInstanceID());
-    uint32_t ib = static_cast<uint32_t>(b->GetInstanceID());
-    if (ia > ib) std::swap(ia, ib);
-    return (static_cast<uint64_t>(ia) << 32) | ib;
-}
-
 bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& lp, const Quaternion& lq) {
     return p.x == lp.x && p.y == lp.y && p.z == lp.z && q.x == lq.x && q.y == lq.y && q.z == lq.z &&
            q.w == lq.w;
@@ -123,9 +116,7 @@ void PhysicsWorld::CreateBullet() {
 
 void PhysicsWorld::Reset() {
     // Everything should have left through OnDisable; whatever is left goes without messages.
-    pairs_.clear();
-    pairIndex_.clear();
-    messages_.clear();
+    pairs_.Clear();
     for (JointState* j : joints_) {
         if (j->constraint) world_->removeConstraint(j->constraint.get());
         if (Exists(j->owner)) j->owner->SetState(nullptr);
@@ -777,25 +768,7 @@ void PhysicsWorld::CollectContacts() {
             if (!ca || !cb || ca == cb) continue;
             const bool trigger = ca->isTrigger || cb->isTrigger;
             if (trigger && pt.getDistance() > 0) continue;
-            const uint64_t key = PairKey(ca, cb);
-            auto [it, isNew] = pairIndex_.try_emplace(key, pairs_.size());
-            if (isNew) {
-                ContactPair p;
-                p.key = key;
-                const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
-                p.rawA = aFirst ? ca : cb;
-                p.rawB = aFirst ? cb : ca;
-                p.a = p.rawA;
-                p.b = p.rawB;
-                p.trigger = trigger;
-                pairs_.push_back(std::move(p));
-            }
-            ContactPair& p = pairs_[it->second];
-            if (p.stepSeen != step_) {
-                p.stepSeen = step_;
-                p.contacts.clear();
-                p.impulseOnA = Vector3::zero;
-            }
+            ContactPair& p = pairs_.Touch(ca, cb, trigger, step_);
             if (p.trigger) continue;
             // Bullet's normal points from body1 towards body0.
             const bool aIsBody0 = p.rawA == ca;
@@ -811,81 +784,26 @@ void PhysicsWorld::CollectContacts() {
             p.impulseOnA += normal * pt.getAppliedImpulse();
         }
     }
-    // Enter and stay for pairs seen this step, exit for the rest.
-    messages_.clear();
-    for (size_t i = 0; i < pairs_.size();) {
-        ContactPair& p = pairs_[i];
-        if (p.stepSeen == step_) {
-            messages_.push_back({p.key, p.entered ? 1 : 0, {}});
-            p.entered = true;
-            ++i;
-            continue;
-        }
-        PendingMessage m{p.key, 2, {}};
-        m.exitCopy.a = p.a;
-        m.exitCopy.b = p.b;
-        m.exitCopy.rawA = p.rawA;
-        m.exitCopy.rawB = p.rawB;
-        m.exitCopy.trigger = p.trigger;
-        messages_.push_back(std::move(m));
-        pairIndex_.erase(p.key);
-        if (i + 1 != pairs_.size()) {
-            pairs_[i] = std::move(pairs_.back());
-            pairIndex_[pairs_[i].key] = i;
-        }
-        pairs_.pop_back();
-    }
+    pairs_.Sweep(step_);
 }
 
 void PhysicsWorld::EndPairsOf(Collider* c) {
-    for (size_t i = 0; i < pairs_.size();) {
-        ContactPair& p = pairs_[i];
-        if (p.rawA != c && p.rawB != c) {
-            ++i;
-            continue;
-        }
-        ContactPair gone;
-        gone.a = p.a;
-        gone.b = p.b;
-        gone.rawA = p.rawA;
-        gone.rawB = p.rawB;
-        gone.trigger = p.trigger;
-        const bool wasEntered = p.entered;
-        pairIndex_.erase(p.key);
-        if (i + 1 != pairs_.size()) {
-            pairs_[i] = std::move(pairs_.back());
-            pairIndex_[pairs_[i].key] = i;
-        }
-        pairs_.pop_back();
-        if (!wasEntered) continue;
+    pairs_.EndPairsOf(c, [&](const ContactPair& gone) {
         // Only the side that stays is told.
         Collider* other = gone.rawA == c ? gone.rawB : gone.rawA;
-        Ref<Collider> otherRef = gone.rawA == c ? gone.b : gone.a;
-        if (!otherRef) continue;
+        const Ref<Collider>& otherRef = gone.rawA == c ? gone.b : gone.a;
+        if (!otherRef) return;
         if (gone.trigger)
-            SendTrigger(other, c, 2);
+            SendTrigger(other, c, kPairExit);
         else
-            SendCollision(other, c, gone, other == gone.rawA, 2);
-    }
+            SendCollision(other, c, gone, other == gone.rawA, kPairExit);
+    });
 }
 
 // [messages]
 
 void PhysicsWorld::DeliverMessages() {
-    // Copy: handlers may add or end pairs (and cause nested deliveries).
-    std::vector<PendingMessage> batch;
-    batch.swap(messages_);
-    for (PendingMessage& m : batch) {
-        if (m.kind == 2) {
-            Deliver(m.exitCopy, 2);
-            continue;
-        }
-        auto it = pairIndex_.find(m.key);
-        if (it == pairIndex_.end()) continue;  // ended by an earlier handler
-        Deliver(pairs_[it->second], m.kind);
-    }
-    batch.clear();
-    if (messages_.empty()) messages_.swap(batch);  // keep the capacity
+    pairs_.Deliver([this](ContactPair& p, int kind) { Deliver(p, kind); });
 }
 
 void PhysicsWorld::Deliver(ContactPair& p, int kind) {
@@ -901,11 +819,9 @@ void PhysicsWorld::Deliver(ContactPair& p, int kind) {
     }
     if (p.a && Exists(b)) SendCollision(a, b, p, true, kind);
     // The first handler may have ended the pair; look it up again for b's side.
-    if (kind != 2) {
-        auto it = pairIndex_.find(key);
-        if (it == pairIndex_.end()) return;
-        ContactPair& again = pairs_[it->second];
-        if (again.b && Exists(a)) SendCollision(b, a, again, false, kind);
+    if (kind != kPairExit) {
+        ContactPair* again = pairs_.Find(key);
+        if (again && again->b && Exists(a)) SendCollision(b, a, *again, false, kind);
     } else if (p.b && Exists(a)) {
         SendCollision(b, a, p, false, kind);
     }
@@ -948,7 +864,7 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     Vector3 vOther =
         otherBody && otherBody->state() ? otherBody->state()->preStepVelocity : Vector3{};
     col.relativeVelocity = vOther - vSelf;
-    if (kind != 2) {
+    if (kind != kPairExit) {
         col.impulse = selfIsA ? p.impulseOnA : -p.impulseOnA;
         for (const ContactPoint& cp : p.contacts) {
             ContactPoint mine = cp;
@@ -963,9 +879,9 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     for (Ref<Behaviour>& r : list) {
         Behaviour* h = r.Get();
         if (!h) continue;
-        if (kind == 0)
+        if (kind == kPairEnter)
             h->OnCollisionEnter(col);
-        else if (kind == 1)
+        else if (kind == kPairStay)
             h->OnCollisionStay(col);
         else
             h->OnCollisionExit(col);
@@ -989,9 +905,9 @@ void PhysicsWorld::SendTrigger(Collider* self, Collider* other, int kind) {
     for (Ref<Behaviour>& r : list) {
         Behaviour* h = r.Get();
         if (!h) continue;
-        if (kind == 0)
+        if (kind == kPairEnter)
             h->OnTriggerEnter(other);
-        else if (kind == 1)
+        else if (kind == kPairStay)
             h->OnTriggerStay(other);
         else
             h->OnTriggerExit(other);
