@@ -1,15 +1,20 @@
 // The contact pairs both physics worlds keep: one record per pair of colliders that touch (or a
 // trigger and what overlaps it), found by key while a step's contacts are read, then swept into
-// enter, stay and exit messages. Pairs that come and go reuse the table's storage, so a step does
-// not allocate once the table has grown. Only engine/physics sources include this.
+// enter, stay and exit messages; and the scratch their messages are delivered with. Pairs that
+// come and go reuse the table's storage, so a step does not allocate once it has grown. Only
+// engine/physics sources include this.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <memory_resource>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -173,6 +178,46 @@ private:
     std::pmr::unordered_map<uint64_t, size_t> index_{&pool_};
     std::vector<decltype(Pair::contacts)> spareContacts_;  // buffers of ended pairs
     std::vector<Message> messages_;
+};
+
+// The receivers of a message and the record handed to them (Collision, Collision2D), one set per
+// nesting depth: a handler may end pairs, whose exits are delivered inside it. A deque, so going
+// one depth deeper leaves the outer sets where they are; kept, so delivering does not allocate.
+template <class Record>
+class MessageScratch {
+public:
+    // Behaviours that listen to contact messages on the targets (null ones skipped), enabled or
+    // not, into this depth's list.
+    std::vector<Ref<Behaviour>>& Gather(std::initializer_list<GameObject*> targets) {
+        if (levels_.size() <= depth_) levels_.resize(depth_ + 1);
+        std::vector<Ref<Behaviour>>& list = levels_[depth_].receivers;
+        list.clear();
+        for (GameObject* go : targets) {
+            if (!Exists(go)) continue;
+            for (Component* c : go->GetAllComponents())
+                if (Exists(c) && c->GetTypeInfo()->HasHook(kHookContacts))
+                    list.emplace_back(static_cast<Behaviour*>(c));
+        }
+        return list;
+    }
+    // This depth's record (call Gather first).
+    Record& record() { return levels_[depth_].record; }
+    // call(handler) for each gathered receiver still alive, one depth down.
+    template <class F>
+    void Send(std::vector<Ref<Behaviour>>& list, F&& call) {
+        ++depth_;
+        for (Ref<Behaviour>& r : list)
+            if (Behaviour* h = r.Get()) call(h);
+        --depth_;
+    }
+
+private:
+    struct Level {
+        std::vector<Ref<Behaviour>> receivers;
+        Record record;
+    };
+    std::deque<Level> levels_;
+    size_t depth_ = 0;
 };
 
 }  // namespace engine

@@ -463,26 +463,19 @@ public:
     }
 
     void Send(Collider2D* self, Collider2D* other, const Pair2D& p, bool selfIsA, int kind) {
+        // Read before any handler runs: one may end pairs, which moves records in the table.
+        const bool trigger = p.trigger;
         Rigidbody2D* selfBody = self->attachedRigidbody();
         Rigidbody2D* otherBody = other->attachedRigidbody();
-        GameObject* targets[2] = {nullptr, nullptr};
-        if (p.trigger) {
-            targets[0] = self->gameObject();
-            if (selfBody && selfBody->gameObject() != targets[0])
-                targets[1] = selfBody->gameObject();
-        } else {
-            targets[0] = selfBody ? selfBody->gameObject() : self->gameObject();
-        }
-        std::vector<Ref<Behaviour>> receivers;
-        for (GameObject* go : targets) {
-            if (!Exists(go)) continue;
-            for (Component* c : go->GetAllComponents())
-                if (Exists(c) && c->GetTypeInfo()->HasHook(kHookContacts))
-                    receivers.emplace_back(static_cast<Behaviour*>(c));
-        }
-        if (receivers.empty()) return;
-        Collision2D col;
-        if (!p.trigger) {
+        GameObject* selfObject = self->gameObject();
+        GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
+        auto& list =
+            trigger ? scratch_.Gather({selfObject, bodyObject != selfObject ? bodyObject : nullptr})
+                    : scratch_.Gather({bodyObject ? bodyObject : selfObject});
+        if (list.empty()) return;
+        Collision2D& col = scratch_.record();
+        col.contacts.clear();
+        if (!trigger) {
             col.collider = other;
             col.otherCollider = self;
             col.rigidbody = otherBody;
@@ -503,10 +496,8 @@ public:
                     col.contacts.push_back(cp);
                 }
         }
-        for (Ref<Behaviour>& r : receivers) {
-            Behaviour* h = r.Get();
-            if (!h) continue;
-            if (p.trigger) {
+        scratch_.Send(list, [&](Behaviour* h) {
+            if (trigger) {
                 if (kind == kPairEnter)
                     h->OnTriggerEnter2D(other);
                 else if (kind == kPairStay)
@@ -521,7 +512,7 @@ public:
                 else
                     h->OnCollisionExit2D(col);
             }
-        }
+        });
     }
 
     uint32_t matrix[32];
@@ -533,6 +524,7 @@ private:
     std::vector<Collider2DState*> colliders_;
     std::vector<Body2DState*> bodies_;
     PairTable<Pair2D> pairs_;
+    MessageScratch<Collision2D> scratch_;
     uint32_t step_ = 0;
 };
 

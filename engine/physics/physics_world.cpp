@@ -827,33 +827,15 @@ void PhysicsWorld::Deliver(ContactPair& p, int kind) {
     }
 }
 
-namespace {
-
-// The receivers of a message on `go`: behaviours that listen, enabled or not.
-void GatherReceivers(GameObject* go, std::vector<Ref<Behaviour>>& out) {
-    for (Component* c : go->GetAllComponents()) {
-        if (!Exists(c) || !c->GetTypeInfo()->HasHook(kHookContacts)) continue;
-        out.emplace_back(static_cast<Behaviour*>(c));
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactPair& p,
                                  bool selfIsA, int kind) {
     Rigidbody* selfBody = self->attachedRigidbody();
     Rigidbody* otherBody = other->attachedRigidbody();
     GameObject* target = selfBody ? selfBody->gameObject() : self->gameObject();
     if (!Exists(target)) return;
-    if (static_cast<int>(receivers_.size()) <= depth_) {
-        receivers_.resize(static_cast<size_t>(depth_) + 1);
-        collisions_.resize(static_cast<size_t>(depth_) + 1);
-    }
-    auto& list = receivers_[static_cast<size_t>(depth_)];
-    list.clear();
-    GatherReceivers(target, list);
+    auto& list = scratch_.Gather({target});
     if (list.empty()) return;
-    Collision& col = collisions_[static_cast<size_t>(depth_)];
+    Collision& col = scratch_.record();
     col.collider = other;
     col.rigidbody = otherBody;
     col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
@@ -875,44 +857,29 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
             col.contacts.push_back(mine);
         }
     }
-    ++depth_;
-    for (Ref<Behaviour>& r : list) {
-        Behaviour* h = r.Get();
-        if (!h) continue;
+    scratch_.Send(list, [&](Behaviour* h) {
         if (kind == kPairEnter)
             h->OnCollisionEnter(col);
         else if (kind == kPairStay)
             h->OnCollisionStay(col);
         else
             h->OnCollisionExit(col);
-    }
-    --depth_;
+    });
 }
 
 void PhysicsWorld::SendTrigger(Collider* self, Collider* other, int kind) {
-    GameObject* targets[2] = {self->gameObject(), nullptr};
+    GameObject* body = nullptr;
     if (Rigidbody* rb = self->attachedRigidbody())
-        if (rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
-    if (static_cast<int>(receivers_.size()) <= depth_) {
-        receivers_.resize(static_cast<size_t>(depth_) + 1);
-        collisions_.resize(static_cast<size_t>(depth_) + 1);
-    }
-    auto& list = receivers_[static_cast<size_t>(depth_)];
-    list.clear();
-    for (GameObject* go : targets)
-        if (Exists(go)) GatherReceivers(go, list);
-    ++depth_;
-    for (Ref<Behaviour>& r : list) {
-        Behaviour* h = r.Get();
-        if (!h) continue;
+        if (rb->gameObject() != self->gameObject()) body = rb->gameObject();
+    auto& list = scratch_.Gather({self->gameObject(), body});
+    scratch_.Send(list, [&](Behaviour* h) {
         if (kind == kPairEnter)
             h->OnTriggerEnter(other);
         else if (kind == kPairStay)
             h->OnTriggerStay(other);
         else
             h->OnTriggerExit(other);
-    }
-    --depth_;
+    });
 }
 
 }  // namespace engine

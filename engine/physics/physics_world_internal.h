@@ -199,10 +199,7 @@ private:
 
     PairTable<ContactPair> pairs_;
     uint32_t step_ = 0;
-    // Scratch per nesting depth (a message may destroy things, whose exits deliver inside it).
-    std::vector<std::vector<Ref<Behaviour>>> receivers_;
-    std::vector<Collision> collisions_;
-    int depth_ = 0;
+    MessageScratch<Collision> scratch_;
 };
 
 }  // namespace engine
