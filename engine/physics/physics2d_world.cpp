@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/class_description.h"
@@ -112,7 +113,9 @@ public:
         auto& rec = impulses[contact];
         for (int i = 0; i < impulse->count && i < 2; ++i) rec[i] = impulse->normalImpulses[i];
     }
-    std::unordered_map<const b2Contact*, std::array<float, 2>> impulses;
+    // Cleared every step; its nodes come back from the pool, so refilling it does not allocate.
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<const b2Contact*, std::array<float, 2>> impulses{&pool};
 
 private:
     World2D* world_;
