@@ -1,13 +1,10 @@
 // Ray casts through our physics layer against raw Bullet rayTest on the same world (ratio and
-// heap allocations per cast as counters), and the cost of a fixed step with 200
-// dynamic bodies.
+// heap allocations per cast as counters), and the cost of a fixed step with 200 dynamic bodies.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"

@@ -1,15 +1,11 @@
 // Renderer benchmark: CPU time per offscreen frame for 500 meshes with 3 materials and 2,000
-// particles, with draw calls and heap allocations per steady-state frame as
-// counters.
+// particles, with draw calls and heap allocations per steady-state frame as counters.
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
@@ -17,7 +13,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/core/screen.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/vector3.h"
-
-#include "engine/core/bounds.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/class_description.h"
@@ -15,6 +16,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -95,26 +97,11 @@ float ZAngle(const Transform* t) {
     Vector3 r = t->rotation() * Vector3::right;
     return std::atan2(r.y, r.x) * R2D;
 }
-uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
-    uint32_t ia = static_cast<uint32_t>(a->GetInstanceID());
-    uint32_t ib = static_cast<uint32_t>(b->GetInstanceID());
-    if (ia > ib) std::swap(ia, ib);
-    return (static_cast<uint64_t>(ia) << 32) | ib;
-}
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-struct Pair2D {
-    uint64_t key = 0;
-    Ref<Collider2D> a, b;
-    Collider2D* rawA = nullptr;
-    Collider2D* rawB = nullptr;
-    bool trigger = false;
-    bool entered = false;
-    uint32_t stepSeen = 0;
-    std::vector<ContactPoint2D> contacts;  // as seen from a
-};
+struct Pair2D : PairRecord<Collider2D, ContactPoint2D> {};
 
 class World2D;
 
@@ -126,7 +113,9 @@ public:
         auto& rec = impulses[contact];
         for (int i = 0; i < impulse->count && i < 2; ++i) rec[i] = impulse->normalImpulses[i];
     }
-    std::unordered_map<const b2Contact*, std::array<float, 2>> impulses;
+    // Cleared every step; its nodes come back from the pool, so refilling it does not allocate.
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<const b2Contact*, std::array<float, 2>> impulses{&pool};
 
 private:
     World2D* world_;
@@ -155,8 +144,7 @@ public:
     }
 
     void Reset() override {
-        pairs_.clear();
-        index_.clear();
+        pairs_.Clear();
         for (Collider2DState* s : colliders_) delete s;
         for (Body2DState* b : bodies_) delete b;
         colliders_.clear();
@@ -430,24 +418,7 @@ public:
             Collider2D* ca = ColliderOf(c->GetFixtureA());
             Collider2D* cb = ColliderOf(c->GetFixtureB());
             if (!ca || !cb) continue;
-            const uint64_t key = PairKey(ca, cb);
-            auto [it, isNew] = index_.try_emplace(key, pairs_.size());
-            if (isNew) {
-                Pair2D p;
-                p.key = key;
-                const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
-                p.rawA = aFirst ? ca : cb;
-                p.rawB = aFirst ? cb : ca;
-                p.a = p.rawA;
-                p.b = p.rawB;
-                p.trigger = ca->isTrigger || cb->isTrigger;
-                pairs_.push_back(std::move(p));
-            }
-            Pair2D& p = pairs_[it->second];
-            if (p.stepSeen != step_) {
-                p.stepSeen = step_;
-                p.contacts.clear();
-            }
+            Pair2D& p = pairs_.Touch(ca, cb, ca->isTrigger || cb->isTrigger, step_);
             if (p.trigger) continue;
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);
@@ -468,104 +439,46 @@ public:
                 p.contacts.push_back(cp);
             }
         }
-        messages_.clear();
-        for (size_t i = 0; i < pairs_.size();) {
-            Pair2D& p = pairs_[i];
-            if (p.stepSeen == step_) {
-                messages_.push_back({p.key, p.entered ? 1 : 0, {}});
-                p.entered = true;
-                ++i;
-                continue;
-            }
-            Message m{p.key, 2, {}};
-            m.exit.a = p.a;
-            m.exit.b = p.b;
-            m.exit.rawA = p.rawA;
-            m.exit.rawB = p.rawB;
-            m.exit.trigger = p.trigger;
-            messages_.push_back(std::move(m));
-            Erase(i);
-        }
-    }
-
-    void Erase(size_t i) {
-        index_.erase(pairs_[i].key);
-        if (i + 1 != pairs_.size()) {
-            pairs_[i] = std::move(pairs_.back());
-            index_[pairs_[i].key] = i;
-        }
-        pairs_.pop_back();
+        pairs_.Sweep(step_);
     }
 
     void EndPairsOf(Collider2D* c) {
-        for (size_t i = 0; i < pairs_.size();) {
-            Pair2D& p = pairs_[i];
-            if (p.rawA != c && p.rawB != c) {
-                ++i;
-                continue;
-            }
-            Pair2D gone;
-            gone.a = p.a;
-            gone.b = p.b;
-            gone.rawA = p.rawA;
-            gone.rawB = p.rawB;
-            gone.trigger = p.trigger;
-            const bool entered = p.entered;
-            Erase(i);
-            if (!entered) continue;
+        pairs_.EndPairsOf(c, [&](const Pair2D& gone) {
             Collider2D* other = gone.rawA == c ? gone.rawB : gone.rawA;
-            if (!Exists(other)) continue;
-            Send(other, c, gone, other == gone.rawA, 2);
-        }
+            if (Exists(other)) Send(other, c, gone, other == gone.rawA, kPairExit);
+        });
     }
 
     void Deliver() {
-        std::vector<Message> batch;
-        batch.swap(messages_);
-        for (Message& m : batch) {
-            if (m.kind == 2) {
-                if (m.exit.a && Exists(m.exit.rawB))
-                    Send(m.exit.rawA, m.exit.rawB, m.exit, true, 2);
-                if (m.exit.b && Exists(m.exit.rawA))
-                    Send(m.exit.rawB, m.exit.rawA, m.exit, false, 2);
-                continue;
+        pairs_.Deliver([this](Pair2D& p, int kind) {
+            if (kind == kPairExit) {
+                if (p.a && Exists(p.rawB)) Send(p.rawA, p.rawB, p, true, kPairExit);
+                if (p.b && Exists(p.rawA)) Send(p.rawB, p.rawA, p, false, kPairExit);
+                return;
             }
-            for (int side = 0; side < 2; ++side) {
-                auto it = index_.find(m.key);
-                if (it == index_.end()) break;
-                Pair2D& p = pairs_[it->second];
-                if (!p.a || !p.b) break;
-                if (side == 0)
-                    Send(p.rawA, p.rawB, p, true, m.kind);
-                else
-                    Send(p.rawB, p.rawA, p, false, m.kind);
-            }
-        }
-        batch.clear();
-        if (messages_.empty()) messages_.swap(batch);
+            if (!p.a || !p.b) return;
+            const uint64_t key = p.key;
+            Send(p.rawA, p.rawB, p, true, kind);
+            // The first side's handlers may have ended the pair.
+            Pair2D* again = pairs_.Find(key);
+            if (again && again->a && again->b) Send(again->rawB, again->rawA, *again, false, kind);
+        });
     }
 
     void Send(Collider2D* self, Collider2D* other, const Pair2D& p, bool selfIsA, int kind) {
+        // Read before any handler runs: one may end pairs, which moves records in the table.
+        const bool trigger = p.trigger;
         Rigidbody2D* selfBody = self->attachedRigidbody();
         Rigidbody2D* otherBody = other->attachedRigidbody();
-        GameObject* targets[2] = {nullptr, nullptr};
-        if (p.trigger) {
-            targets[0] = self->gameObject();
-            if (selfBody && selfBody->gameObject() != targets[0])
-                targets[1] = selfBody->gameObject();
-        } else {
-            targets[0] = selfBody ? selfBody->gameObject() : self->gameObject();
-        }
-        std::vector<Ref<Behaviour>> receivers;
-        for (GameObject* go : targets) {
-            if (!Exists(go)) continue;
-            for (Component* c : go->GetAllComponents())
-                if (Exists(c) && c->GetTypeInfo()->HasHook(kHookContacts))
-                    receivers.emplace_back(static_cast<Behaviour*>(c));
-        }
-        if (receivers.empty()) return;
-        Collision2D col;
-        if (!p.trigger) {
+        GameObject* selfObject = self->gameObject();
+        GameObject* bodyObject = selfBody ? selfBody->gameObject() : nullptr;
+        auto& list =
+            trigger ? scratch_.Gather({selfObject, bodyObject != selfObject ? bodyObject : nullptr})
+                    : scratch_.Gather({bodyObject ? bodyObject : selfObject});
+        if (list.empty()) return;
+        Collision2D& col = scratch_.record();
+        col.contacts.clear();
+        if (!trigger) {
             col.collider = other;
             col.otherCollider = self;
             col.rigidbody = otherBody;
@@ -577,7 +490,7 @@ public:
             Vector2 vo =
                 otherBody && otherBody->state() ? otherBody->state()->preStepVelocity : Vector2{};
             col.relativeVelocity = vo - vs;
-            if (kind != 2)
+            if (kind != kPairExit)
                 for (ContactPoint2D cp : p.contacts) {
                     if (!selfIsA) {
                         cp.normal = -cp.normal;
@@ -586,43 +499,35 @@ public:
                     col.contacts.push_back(cp);
                 }
         }
-        for (Ref<Behaviour>& r : receivers) {
-            Behaviour* h = r.Get();
-            if (!h) continue;
-            if (p.trigger) {
-                if (kind == 0)
+        scratch_.Send(list, [&](Behaviour* h) {
+            if (trigger) {
+                if (kind == kPairEnter)
                     h->OnTriggerEnter2D(other);
-                else if (kind == 1)
+                else if (kind == kPairStay)
                     h->OnTriggerStay2D(other);
                 else
                     h->OnTriggerExit2D(other);
             } else {
-                if (kind == 0)
+                if (kind == kPairEnter)
                     h->OnCollisionEnter2D(col);
-                else if (kind == 1)
+                else if (kind == kPairStay)
                     h->OnCollisionStay2D(col);
                 else
                     h->OnCollisionExit2D(col);
             }
-        }
+        });
     }
 
     uint32_t matrix[32];
     bool queriesHitTriggers = true;
 
 private:
-    struct Message {
-        uint64_t key;
-        int kind;
-        Pair2D exit;
-    };
     Listener2D listener_;
     std::unique_ptr<b2World> world_;
     std::vector<Collider2DState*> colliders_;
     std::vector<Body2DState*> bodies_;
-    std::vector<Pair2D> pairs_;
-    std::unordered_map<uint64_t, size_t> index_;
-    std::vector<Message> messages_;
+    PairTable<Pair2D> pairs_;
+    MessageScratch<Collision2D> scratch_;
     uint32_t step_ = 0;
 };
 

@@ -31,13 +31,6 @@ btEmptyShape& EmptyShape() {
     return shape;
 }
 
-uint64_t PairKey(const Collider* a, const Collider* b) {
-    uint32_t ia = static_cast<uint32_t>(a->GetInstanceID());
-    uint32_t ib = static_cast<uint32_t>(b->GetInstanceID());
-    if (ia > ib) std::swap(ia, ib);
-    return (static_cast<uint64_t>(ia) << 32) | ib;
-}
-
 bool SamePose(const Vector3& p, const Quaternion& q, const Vector3& lp, const Quaternion& lq) {
     return p.x == lp.x && p.y == lp.y && p.z == lp.z && q.x == lq.x && q.y == lq.y && q.z == lq.z &&
            q.w == lq.w;
@@ -123,9 +116,7 @@ void PhysicsWorld::CreateBullet() {
 
 void PhysicsWorld::Reset() {
     // Everything should have left through OnDisable; whatever is left goes without messages.
-    pairs_.clear();
-    pairIndex_.clear();
-    messages_.clear();
+    pairs_.Clear();
     for (JointState* j : joints_) {
         if (j->constraint) world_->removeConstraint(j->constraint.get());
         if (Exists(j->owner)) j->owner->SetState(nullptr);
@@ -222,7 +213,6 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     const Collider& c = *s.owner;
     const Vector3 scale = Abs(c.transform()->lossyScale());
     s.signature = SignatureOf(c);
-    s.wasTrigger = c.isTrigger;
     s.meshData.reset();
     if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
         s.kind = ShapeKind::Box;
@@ -282,7 +272,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
     fresh_.push_back(s);
     BuildShape(*s);
     Attach(*s);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::Attach(ColliderState& s) {
@@ -351,7 +340,6 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     std::erase(fresh_, s);
     c->SetState(nullptr);
     delete s;
-    ++structuralVersion;
 }
 
 // [bodies]
@@ -389,7 +377,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     AddBodyToWorld(*b);
     for (BodyState* other : bodies_)
         if (other->shapeDirty) RebuildBody(*other);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& b) {
@@ -424,7 +411,6 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     for (ColliderState* s : members) Attach(*s);
     for (BodyState* other : bodies_)
         if (other->shapeDirty) RebuildBody(*other);
-    ++structuralVersion;
 }
 
 void PhysicsWorld::RebuildBody(BodyState& b) {
@@ -782,25 +768,7 @@ void PhysicsWorld::CollectContacts() {
             if (!ca || !cb || ca == cb) continue;
             const bool trigger = ca->isTrigger || cb->isTrigger;
             if (trigger && pt.getDistance() > 0) continue;
-            const uint64_t key = PairKey(ca, cb);
-            auto [it, isNew] = pairIndex_.try_emplace(key, pairs_.size());
-            if (isNew) {
-                ContactPair p;
-                p.key = key;
-                const bool aFirst = ca->GetInstanceID() < cb->GetInstanceID();
-                p.rawA = aFirst ? ca : cb;
-                p.rawB = aFirst ? cb : ca;
-                p.a = p.rawA;
-                p.b = p.rawB;
-                p.trigger = trigger;
-                pairs_.push_back(std::move(p));
-            }
-            ContactPair& p = pairs_[it->second];
-            if (p.stepSeen != step_) {
-                p.stepSeen = step_;
-                p.contacts.clear();
-                p.impulseOnA = Vector3::zero;
-            }
+            ContactPair& p = pairs_.Touch(ca, cb, trigger, step_);
             if (p.trigger) continue;
             // Bullet's normal points from body1 towards body0.
             const bool aIsBody0 = p.rawA == ca;
@@ -816,81 +784,26 @@ void PhysicsWorld::CollectContacts() {
             p.impulseOnA += normal * pt.getAppliedImpulse();
         }
     }
-    // Enter and stay for pairs seen this step, exit for the rest.
-    messages_.clear();
-    for (size_t i = 0; i < pairs_.size();) {
-        ContactPair& p = pairs_[i];
-        if (p.stepSeen == step_) {
-            messages_.push_back({p.key, p.entered ? 1 : 0, {}});
-            p.entered = true;
-            ++i;
-            continue;
-        }
-        PendingMessage m{p.key, 2, {}};
-        m.exitCopy.a = p.a;
-        m.exitCopy.b = p.b;
-        m.exitCopy.rawA = p.rawA;
-        m.exitCopy.rawB = p.rawB;
-        m.exitCopy.trigger = p.trigger;
-        messages_.push_back(std::move(m));
-        pairIndex_.erase(p.key);
-        if (i + 1 != pairs_.size()) {
-            pairs_[i] = std::move(pairs_.back());
-            pairIndex_[pairs_[i].key] = i;
-        }
-        pairs_.pop_back();
-    }
+    pairs_.Sweep(step_);
 }
 
 void PhysicsWorld::EndPairsOf(Collider* c) {
-    for (size_t i = 0; i < pairs_.size();) {
-        ContactPair& p = pairs_[i];
-        if (p.rawA != c && p.rawB != c) {
-            ++i;
-            continue;
-        }
-        ContactPair gone;
-        gone.a = p.a;
-        gone.b = p.b;
-        gone.rawA = p.rawA;
-        gone.rawB = p.rawB;
-        gone.trigger = p.trigger;
-        const bool wasEntered = p.entered;
-        pairIndex_.erase(p.key);
-        if (i + 1 != pairs_.size()) {
-            pairs_[i] = std::move(pairs_.back());
-            pairIndex_[pairs_[i].key] = i;
-        }
-        pairs_.pop_back();
-        if (!wasEntered) continue;
+    pairs_.EndPairsOf(c, [&](const ContactPair& gone) {
         // Only the side that stays is told.
         Collider* other = gone.rawA == c ? gone.rawB : gone.rawA;
-        Ref<Collider> otherRef = gone.rawA == c ? gone.b : gone.a;
-        if (!otherRef) continue;
+        const Ref<Collider>& otherRef = gone.rawA == c ? gone.b : gone.a;
+        if (!otherRef) return;
         if (gone.trigger)
-            SendTrigger(other, c, 2);
+            SendTrigger(other, c, kPairExit);
         else
-            SendCollision(other, c, gone, other == gone.rawA, 2);
-    }
+            SendCollision(other, c, gone, other == gone.rawA, kPairExit);
+    });
 }
 
 // [messages]
 
 void PhysicsWorld::DeliverMessages() {
-    // Copy: handlers may add or end pairs (and cause nested deliveries).
-    std::vector<PendingMessage> batch;
-    batch.swap(messages_);
-    for (PendingMessage& m : batch) {
-        if (m.kind == 2) {
-            Deliver(m.exitCopy, 2);
-            continue;
-        }
-        auto it = pairIndex_.find(m.key);
-        if (it == pairIndex_.end()) continue;  // ended by an earlier handler
-        Deliver(pairs_[it->second], m.kind);
-    }
-    batch.clear();
-    if (messages_.empty()) messages_.swap(batch);  // keep the capacity
+    pairs_.Deliver([this](ContactPair& p, int kind) { Deliver(p, kind); });
 }
 
 void PhysicsWorld::Deliver(ContactPair& p, int kind) {
@@ -906,27 +819,13 @@ void PhysicsWorld::Deliver(ContactPair& p, int kind) {
     }
     if (p.a && Exists(b)) SendCollision(a, b, p, true, kind);
     // The first handler may have ended the pair; look it up again for b's side.
-    if (kind != 2) {
-        auto it = pairIndex_.find(key);
-        if (it == pairIndex_.end()) return;
-        ContactPair& again = pairs_[it->second];
-        if (again.b && Exists(a)) SendCollision(b, a, again, false, kind);
+    if (kind != kPairExit) {
+        ContactPair* again = pairs_.Find(key);
+        if (again && again->b && Exists(a)) SendCollision(b, a, *again, false, kind);
     } else if (p.b && Exists(a)) {
         SendCollision(b, a, p, false, kind);
     }
 }
-
-namespace {
-
-// The receivers of a message on `go`: behaviours that listen, enabled or not.
-void GatherReceivers(GameObject* go, std::vector<Ref<Behaviour>>& out) {
-    for (Component* c : go->GetAllComponents()) {
-        if (!Exists(c) || !c->GetTypeInfo()->HasHook(kHookContacts)) continue;
-        out.emplace_back(static_cast<Behaviour*>(c));
-    }
-}
-
-}  // namespace
 
 void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactPair& p,
                                  bool selfIsA, int kind) {
@@ -934,15 +833,9 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     Rigidbody* otherBody = other->attachedRigidbody();
     GameObject* target = selfBody ? selfBody->gameObject() : self->gameObject();
     if (!Exists(target)) return;
-    if (static_cast<int>(receivers_.size()) <= depth_) {
-        receivers_.resize(static_cast<size_t>(depth_) + 1);
-        collisions_.resize(static_cast<size_t>(depth_) + 1);
-    }
-    auto& list = receivers_[static_cast<size_t>(depth_)];
-    list.clear();
-    GatherReceivers(target, list);
+    auto& list = scratch_.Gather({target});
     if (list.empty()) return;
-    Collision& col = collisions_[static_cast<size_t>(depth_)];
+    Collision& col = scratch_.record();
     col.collider = other;
     col.rigidbody = otherBody;
     col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
@@ -953,7 +846,7 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     Vector3 vOther =
         otherBody && otherBody->state() ? otherBody->state()->preStepVelocity : Vector3{};
     col.relativeVelocity = vOther - vSelf;
-    if (kind != 2) {
+    if (kind != kPairExit) {
         col.impulse = selfIsA ? p.impulseOnA : -p.impulseOnA;
         for (const ContactPoint& cp : p.contacts) {
             ContactPoint mine = cp;
@@ -964,44 +857,29 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
             col.contacts.push_back(mine);
         }
     }
-    ++depth_;
-    for (Ref<Behaviour>& r : list) {
-        Behaviour* h = r.Get();
-        if (!h) continue;
-        if (kind == 0)
+    scratch_.Send(list, [&](Behaviour* h) {
+        if (kind == kPairEnter)
             h->OnCollisionEnter(col);
-        else if (kind == 1)
+        else if (kind == kPairStay)
             h->OnCollisionStay(col);
         else
             h->OnCollisionExit(col);
-    }
-    --depth_;
+    });
 }
 
 void PhysicsWorld::SendTrigger(Collider* self, Collider* other, int kind) {
-    GameObject* targets[2] = {self->gameObject(), nullptr};
+    GameObject* body = nullptr;
     if (Rigidbody* rb = self->attachedRigidbody())
-        if (rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
-    if (static_cast<int>(receivers_.size()) <= depth_) {
-        receivers_.resize(static_cast<size_t>(depth_) + 1);
-        collisions_.resize(static_cast<size_t>(depth_) + 1);
-    }
-    auto& list = receivers_[static_cast<size_t>(depth_)];
-    list.clear();
-    for (GameObject* go : targets)
-        if (Exists(go)) GatherReceivers(go, list);
-    ++depth_;
-    for (Ref<Behaviour>& r : list) {
-        Behaviour* h = r.Get();
-        if (!h) continue;
-        if (kind == 0)
+        if (rb->gameObject() != self->gameObject()) body = rb->gameObject();
+    auto& list = scratch_.Gather({self->gameObject(), body});
+    scratch_.Send(list, [&](Behaviour* h) {
+        if (kind == kPairEnter)
             h->OnTriggerEnter(other);
-        else if (kind == 1)
+        else if (kind == kPairStay)
             h->OnTriggerStay(other);
         else
             h->OnTriggerExit(other);
-    }
-    --depth_;
+    });
 }
 
 }  // namespace engine

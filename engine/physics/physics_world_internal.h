@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -15,6 +14,7 @@
 #include "engine/core/quaternion.h"
 #include "engine/core/vector3.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_pairs.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -69,7 +69,6 @@ struct ColliderState {
     int childIndex = -1;      // index in the body's compound, or -1
     btTransform localToBody;  // the shape's pose relative to its body (children only)
     ShapeSignature signature;
-    bool wasTrigger = false;
     Transform* parentSeen = nullptr;  // re-parenting may change which body it belongs to
     Vector3 lastPosition;
     Quaternion lastRotation;
@@ -105,17 +104,13 @@ struct BodyState {
     Vector3 preStepVelocity;
 };
 
-// One pair of colliders that touch (or a trigger and what overlaps it), lower instance id first.
-struct ContactPair {
-    uint64_t key = 0;
-    Ref<Collider> a, b;
-    Collider* rawA = nullptr;
-    Collider* rawB = nullptr;
-    bool trigger = false;
-    bool entered = false;
-    uint32_t stepSeen = 0;
-    std::vector<ContactPoint> contacts;  // as seen from a
+// One pair of colliders that touch (or a trigger and what overlaps it).
+struct ContactPair : PairRecord<Collider, ContactPoint> {
     Vector3 impulseOnA;
+    void Restart() {
+        PairRecord::Restart();
+        impulseOnA = Vector3::zero;
+    }
 };
 
 class PhysicsWorld : public Subsystem {
@@ -163,7 +158,6 @@ public:
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 7.0f;
     uint32_t matrix_[32];
-    int structuralVersion = 0;
 
 private:
     PhysicsWorld();
@@ -185,7 +179,7 @@ private:
     void DeliverMessages();
     // Ends the pairs of a collider leaving the world: Exit to the other side.
     void EndPairsOf(Collider* c);
-    void Deliver(ContactPair& p, int kind);  // 0 enter, 1 stay, 2 exit
+    void Deliver(ContactPair& p, int kind);  // kind: a PairMessage
     void SendCollision(Collider* self, Collider* other, const ContactPair& p, bool selfIsA,
                        int kind);
     void SendTrigger(Collider* self, Collider* other, int kind);
@@ -203,19 +197,9 @@ private:
     std::vector<JointState*> joints_;        // owned
     bool structureDirty_ = false;
 
-    std::vector<ContactPair> pairs_;
-    std::unordered_map<uint64_t, size_t> pairIndex_;
+    PairTable<ContactPair> pairs_;
     uint32_t step_ = 0;
-    struct PendingMessage {
-        uint64_t key;
-        int kind;
-        ContactPair exitCopy;  // exits: the pair is gone from the table by then
-    };
-    std::vector<PendingMessage> messages_;
-    // Scratch per nesting depth (a message may destroy things, whose exits deliver inside it).
-    std::vector<std::vector<Ref<Behaviour>>> receivers_;
-    std::vector<Collision> collisions_;
-    int depth_ = 0;
+    MessageScratch<Collision> scratch_;
 };
 
 }  // namespace engine

@@ -11,9 +11,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/core/screen.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/core/screen.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -1,13 +1,9 @@
 // Font loading and baking (stb_truetype), rich-text parsing and line layout.
-#include "engine/core/rich_text.h"
 #include "engine/render/font.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +15,7 @@
 #pragma GCC diagnostic pop
 
 #include "engine/core/log.h"
+#include "engine/core/rich_text.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -86,7 +83,6 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     stbtt_PackSetOversampling(&pack, 2, 2);
     uint32_t count = LAST_CHAR - FIRST_CHAR + 1;
     std::vector<stbtt_packedchar> packed(count);
-    std::memset(packed.data(), 0, packed.size() * sizeof(stbtt_packedchar));
     struct Range {
         uint32_t first, last;
     };

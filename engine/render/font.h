@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/text_anchor.h"
 #include "engine/core/color.h"
 #include "engine/core/rect.h"
+#include "engine/core/text_anchor.h"
 #include "engine/core/vector2.h"
 
 namespace engine {

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/matrix4x4.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -22,7 +23,6 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/core/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_batch.h"
@@ -342,7 +342,7 @@ bool EnsureTarget() {
 
 // ---- [frame] ----
 
-void DrawFlat(const DrawList& list, const DrawBatch& b) {
+void DrawFlat(const DrawBatch& b) {
     State& s = S();
     BindTexture(b.texture);
     if (b.depthTest)
@@ -364,7 +364,6 @@ void DrawFlat(const DrawList& list, const DrawBatch& b) {
     if (b.hasClip) glDisable(GL_SCISSOR_TEST);
     ++s.drawCalls;
     s.triangles += static_cast<int>(b.count / 3);
-    (void)list;
 }
 
 void UploadFlat(const DrawList& list) {
@@ -524,7 +523,7 @@ void DrawCamera(const Camera& cam) {
     s.order.clear();
     for (size_t b = 0; b < s.world.batches.size(); ++b) {
         if (!s.world.batches[b].blend)
-            DrawFlat(s.world, s.world.batches[b]);
+            DrawFlat(s.world.batches[b]);
         else
             s.order.push_back(b);
     }
@@ -562,7 +561,7 @@ void DrawCamera(const Camera& cam) {
         if (mesh)
             DrawMesh(s.draws[i++], viewProj);
         else
-            DrawFlat(s.world, s.world.batches[s.order[j++]]);
+            DrawFlat(s.world.batches[s.order[j++]]);
     }
     glDisable(GL_CULL_FACE);
     if (Renderer::debugDrawing && !Debug::lines().empty()) {
@@ -584,7 +583,7 @@ void DrawCamera(const Camera& cam) {
         glDisable(GL_DEPTH_TEST);
         UploadFlat(s.lines);
         UseFlat(viewProj);
-        for (const DrawBatch& b : s.lines.batches) DrawFlat(s.lines, b);
+        for (const DrawBatch& b : s.lines.batches) DrawFlat(b);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -603,7 +602,7 @@ void FlushOverlay() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UploadFlat(s.ui);
     UseFlat(ortho);
-    for (const DrawBatch& b : s.ui.batches) DrawFlat(s.ui, b);
+    for (const DrawBatch& b : s.ui.batches) DrawFlat(b);
     glDisable(GL_BLEND);
     s.ui.Clear();
 }

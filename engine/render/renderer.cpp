@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/render/render_fields.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_fields.h"
 
 namespace engine {
 

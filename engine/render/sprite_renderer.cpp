@@ -2,10 +2,10 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/render_fields.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/render_fields.h"
 #include "engine/render/text_mesh.h"
 
 namespace engine {
@@ -46,7 +46,8 @@ void SpriteRenderer::AppendGeometry(DrawList& list, const Camera& camera) {
 
 void TextMesh::AppendGeometry(DrawList& list, const Camera& camera) {
     if (text.empty()) return;
-    if (!parsed_ || parsedText_ != text || runs_.empty() || runs_[0].bold != bold) {
+    if (text != parsed_.text || fontSize != parsed_.fontSize || bold != parsed_.bold ||
+        richText != parsed_.richText) {
         TextRun base;
         base.size = static_cast<float>(fontSize > 0 ? fontSize : 13);
         base.bold = bold;
@@ -56,8 +57,7 @@ void TextMesh::AppendGeometry(DrawList& list, const Camera& camera) {
             runs_.assign(1, base);
             runs_[0].text = text;
         }
-        parsedText_ = text;
-        parsed_ = true;
+        parsed_ = {text, fontSize, bold, richText};
     }
     quads_.clear();
     // Lay out around the origin, then place the anchor point at the object.

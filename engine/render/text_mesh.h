@@ -31,10 +31,15 @@ public:
     static void Describe(ClassBuilder<TextMesh>& b);
 
 private:
+    // The fields runs_ were made from.
+    struct Parsed {
+        std::string text;
+        int fontSize = 0;
+        bool bold = false, richText = false;
+    };
+    Parsed parsed_;
     std::vector<TextRun> runs_;
     std::vector<GlyphQuad> quads_;
-    std::string parsedText_;
-    bool parsed_ = false;
 };
 
 }  // namespace engine

@@ -180,6 +180,47 @@ TEST_F(ContactsTest, DestroyedOrDeactivatedPartiesGetNoMessagesAndSurvivorsGetEx
     EXPECT_EQ(Sequence("zone"), (std::vector<std::string>{"zone:TE:b", "zone:TX:b"}));
 }
 
+// Destroys the other party of its first collision, from inside the enter message.
+class Breaker : public Behaviour {
+    HUSHRUN_TYPE(Breaker, Behaviour)
+public:
+    void OnCollisionEnter(const Collision& c) override { DestroyImmediate(c.gameObject); }
+};
+
+// Keeps what its enter message said, without touching the other party (it may be gone).
+class EnterRecorder : public Behaviour {
+    HUSHRUN_TYPE(EnterRecorder, Behaviour)
+public:
+    int enters = 0, exits = 0;
+    GameObject* other = nullptr;
+    int contactCount = 0;
+    float impulseY = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++enters;
+        other = c.gameObject;
+        contactCount = c.contactCount();
+        impulseY = c.impulse.y;
+    }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+TEST_F(ContactsTest, AHandlerEndingThePairLeavesTheMessageIntactForTheReceiversAfterIt) {
+    // The exit the destruction causes is delivered inside the enter; the enter's record must
+    // still be whole for the next receiver on the same object.
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* floorObject = floor->gameObject();
+    BoxCollider* box = Box("box", {0, 0.6f, 0});
+    box->gameObject()->AddComponent<Rigidbody>();
+    box->gameObject()->AddComponent<Breaker>();
+    auto* rec = box->gameObject()->AddComponent<EnterRecorder>();
+    Steps(20);
+    EXPECT_EQ(rec->enters, 1);
+    EXPECT_EQ(rec->exits, 1);
+    EXPECT_EQ(rec->other, floorObject);
+    EXPECT_GT(rec->contactCount, 0);
+    EXPECT_GT(rec->impulseY, 0);
+}
+
 TEST_F(ContactsTest, DisabledListenersStillHearMessages) {
     Box("floor", {0, -0.5f, 0}, {10, 1, 10});
     BoxCollider* box = Box("box", {0, 0.6f, 0});

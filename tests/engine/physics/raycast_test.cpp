@@ -155,7 +155,7 @@ TEST_F(RaycastTest, SettingComesFromTheProjectAtReset) {
 }
 
 TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceAndNonAllocStopsAtCapacity) {
-    for (int i = 0; i < 5; ++i) Box("b" + std::to_string(i), {0, 0, 5.0f + 3 * i});
+    for (int i = 0; i < 5; ++i) Box("row", {0, 0, 5.0f + 3 * i});
     Box("aside", {5, 0, 5});
     MakeShape(4)->transform()->SetPosition({0, 0, 30});
     Physics::SyncTransforms();
