@@ -60,15 +60,15 @@ const std::vector<Light*>& Light::allEnabled() {
 }
 
 void RenderSettings::Reset() {
-    ambientSkyColor = {0.21f, 0.23f, 0.26f, 1.0f};
-    ambientEquatorColor = {0.11f, 0.13f, 0.13f, 1.0f};
-    ambientGroundColor = {0.05f, 0.04f, 0.03f, 1.0f};
+    ambientSkyColor = kDefaultAmbientSky;
+    ambientEquatorColor = kDefaultAmbientEquator;
+    ambientGroundColor = kDefaultAmbientGround;
     fog = false;
-    fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-    fogMode = FogMode::ExponentialSquared;
-    fogDensity = 0.01f;
-    fogStartDistance = 0.0f;
-    fogEndDistance = 300.0f;
+    fogColor = kDefaultFogColor;
+    fogMode = kDefaultFogMode;
+    fogDensity = kDefaultFogDensity;
+    fogStartDistance = kDefaultFogStart;
+    fogEndDistance = kDefaultFogEnd;
 }
 
 }  // namespace engine

@@ -31,15 +31,25 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 struct RenderSettings {
     // Three-colour ambient: sky lights surfaces facing up, equator the sides, ground the
     // undersides.
-    static inline Color ambientSkyColor{0.21f, 0.23f, 0.26f, 1.0f};
-    static inline Color ambientEquatorColor{0.11f, 0.13f, 0.13f, 1.0f};
-    static inline Color ambientGroundColor{0.05f, 0.04f, 0.03f, 1.0f};
+    // The values of a scene that sets none; Reset and a fresh RenderSettingsComponent use them.
+    static constexpr Color kDefaultAmbientSky{0.21f, 0.23f, 0.26f, 1.0f};
+    static constexpr Color kDefaultAmbientEquator{0.11f, 0.13f, 0.13f, 1.0f};
+    static constexpr Color kDefaultAmbientGround{0.05f, 0.04f, 0.03f, 1.0f};
+    static constexpr Color kDefaultFogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr FogMode kDefaultFogMode = FogMode::ExponentialSquared;
+    static constexpr float kDefaultFogDensity = 0.01f;
+    static constexpr float kDefaultFogStart = 0.0f;
+    static constexpr float kDefaultFogEnd = 300.0f;
+
+    static inline Color ambientSkyColor = kDefaultAmbientSky;
+    static inline Color ambientEquatorColor = kDefaultAmbientEquator;
+    static inline Color ambientGroundColor = kDefaultAmbientGround;
     static inline bool fog = false;
-    static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    static inline FogMode fogMode = FogMode::ExponentialSquared;
-    static inline float fogDensity = 0.01f;       // exponential modes
-    static inline float fogStartDistance = 0.0f;  // linear mode, world units from the camera
-    static inline float fogEndDistance = 300.0f;
+    static inline Color fogColor = kDefaultFogColor;
+    static inline FogMode fogMode = kDefaultFogMode;
+    static inline float fogDensity = kDefaultFogDensity;      // exponential modes
+    static inline float fogStartDistance = kDefaultFogStart;  // linear mode, from the camera
+    static inline float fogEndDistance = kDefaultFogEnd;
     // Back to the defaults above (engine reset).
     static void Reset();
 };
@@ -50,15 +60,17 @@ class RenderSettingsComponent : public Behaviour {
     HUSHRUN_TYPE(RenderSettingsComponent, Behaviour)
 
 public:
-    Color ambientSkyColor = RenderSettings::ambientSkyColor;
-    Color ambientEquatorColor = RenderSettings::ambientEquatorColor;
-    Color ambientGroundColor = RenderSettings::ambientGroundColor;
+    // The defaults, not the current statics: a scene that leaves a value out gets the default,
+    // not whatever the previous scene set.
+    Color ambientSkyColor = RenderSettings::kDefaultAmbientSky;
+    Color ambientEquatorColor = RenderSettings::kDefaultAmbientEquator;
+    Color ambientGroundColor = RenderSettings::kDefaultAmbientGround;
     bool fog = false;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    FogMode fogMode = FogMode::ExponentialSquared;
-    float fogDensity = 0.01f;
-    float fogStartDistance = 0.0f;
-    float fogEndDistance = 300.0f;
+    Color fogColor = RenderSettings::kDefaultFogColor;
+    FogMode fogMode = RenderSettings::kDefaultFogMode;
+    float fogDensity = RenderSettings::kDefaultFogDensity;
+    float fogStartDistance = RenderSettings::kDefaultFogStart;
+    float fogEndDistance = RenderSettings::kDefaultFogEnd;
 
     // Copies the fields into RenderSettings.
     void Apply() const;
