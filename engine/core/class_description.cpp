@@ -791,14 +791,11 @@ const char* ArgumentKindName(MethodArgument::Kind k) {
     }
 }
 
-// The conversions InvokeMethod makes; anything else is a mistake in the file.
+// Only the conversions InvokeMethod makes; anything else is a mistake in the file.
 bool ArgumentFits(MethodArgument::Kind given, MethodArgument::Kind wanted) {
-    using K = MethodArgument::Kind;
-    if (given == wanted || wanted == K::None || given == K::None) return true;
-    if ((given == K::Int && (wanted == K::Float || wanted == K::Bool)) ||
-        (given == K::Float && wanted == K::Int) || (given == K::Bool && wanted == K::Int))
-        return true;
-    return false;
+    MethodArgument probe;
+    probe.kind = given;
+    return ConvertArgument(probe, wanted);
 }
 }  // namespace
 
