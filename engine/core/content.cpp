@@ -330,12 +330,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
         return false;
     }
     ProjectSettings p;
-    p.layers = {};
-    {
-        std::array<std::string, 32> defaults;
-        for (int i = 0; i < 32; ++i) defaults[static_cast<size_t>(i)] = LayerMask::LayerToName(i);
-        p.layers = defaults;
-    }
+    for (int i = 0; i < 32; ++i) p.layers[static_cast<size_t>(i)] = LayerMask::LayerToName(i);
     // Layers first: the collision matrix names them.
     if (DataValue layers = root.Member("layers"); layers.IsPresent()) ReadLayers(layers, p, ctx);
     std::vector<SceneEntry> buildList;
