@@ -690,10 +690,8 @@ bool ReadLayerMask(const DataValue& in, LayerMask& out, ReadContext& ctx) {
         }
         int layer = LayerMask::NameToLayer(e.AsString());
         if (layer < 0) {
-            std::vector<std::string> known;
-            for (int l = 0; l < 32; ++l)
-                if (!LayerMask::LayerToName(l).empty()) known.push_back(LayerMask::LayerToName(l));
-            ctx.Error(e, "unknown layer '" + e.AsString() + "'" + DidYouMean(e.AsString(), known));
+            ctx.Error(e, "unknown layer '" + e.AsString() + "'" +
+                             DidYouMean(e.AsString(), LayerMask::LayerNames()));
             ok = false;
             continue;
         }

@@ -339,11 +339,8 @@ void Stager::ApplyObjectKeys(const DataValue& e, GameObject* go) {
         } else if (l.IsString()) {
             int layer = LayerMask::NameToLayer(l.AsString());
             if (layer < 0) {
-                std::vector<std::string> known;
-                for (int i = 0; i < 32; ++i)
-                    if (!LayerMask::LayerToName(i).empty())
-                        known.push_back(LayerMask::LayerToName(i));
-                Error(l, "unknown layer '" + l.AsString() + "'" + DidYouMean(l.AsString(), known));
+                Error(l, "unknown layer '" + l.AsString() + "'" +
+                             DidYouMean(l.AsString(), LayerMask::LayerNames()));
             } else {
                 go->layer = layer;
             }
