@@ -51,9 +51,8 @@ DataAsset* CreateFromFile(const DataValue& root, ReadContext& ctx) {
     }
     root.ForEachMember([&](const std::string& key, const DataValue& v) {
         if (key != "type" && key != "fields") {
-            std::string near = NearestName(key, {"type", "fields"});
             ctx.Error(v, "unknown key '" + key + "' of a data asset" +
-                             (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+                             DidYouMean(key, {"type", "fields"}));
         }
     });
     DataValue typeValue = root.Member("type");
@@ -64,10 +63,9 @@ DataAsset* CreateFromFile(const DataValue& root, ReadContext& ctx) {
     const std::string& name = typeValue.AsString();
     const TypeInfo* type = TypeRegistry::Find(name);
     if (!type || !type->IsA(DataAsset::StaticType())) {
-        std::string near = NearestName(name, AssetTypeNames());
         ctx.Error(typeValue, (type ? "'" + name + "' is not a data asset type"
                                    : "unknown data asset type '" + name + "'") +
-                                 (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+                                 DidYouMean(name, AssetTypeNames()));
         return nullptr;
     }
     auto* asset = dynamic_cast<DataAsset*>(type->Create());

@@ -370,6 +370,11 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& c
     return bestDistance <= limit ? best : "";
 }
 
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates) {
+    std::string near = NearestName(name, candidates);
+    return near.empty() ? "" : " (did you mean '" + near + "'?)";
+}
+
 // ---- Descriptions ----
 
 const FieldInfo* ClassDescription::FindField(std::string_view name) const {
@@ -381,10 +386,7 @@ const FieldInfo* ClassDescription::FindField(std::string_view name) const {
 namespace {
 std::string UnknownFieldMessage(const std::string& key, const std::string& owner,
                                 const std::vector<std::string>& known) {
-    std::string m = "unknown field '" + key + "' of " + owner;
-    std::string near = NearestName(key, known);
-    if (!near.empty()) m += " (did you mean '" + near + "'?)";
-    return m;
+    return "unknown field '" + key + "' of " + owner + DidYouMean(key, known);
 }
 }  // namespace
 
@@ -579,10 +581,8 @@ bool ReadEnumName(const DataValue& in, const std::vector<EnumEntry>* names, int6
     std::vector<std::string> known;
     if (names)
         for (const EnumEntry& e : *names) known.push_back(e.name);
-    std::string m = "unknown name '" + in.AsString() + "'; expected " + EnumExpected(type);
-    std::string near = NearestName(in.AsString(), known);
-    if (!near.empty()) m += " (did you mean '" + near + "'?)";
-    ctx.Error(in, m);
+    ctx.Error(in, "unknown name '" + in.AsString() + "'; expected " + EnumExpected(type) +
+                      DidYouMean(in.AsString(), known));
     return false;
 }
 }  // namespace
@@ -690,13 +690,8 @@ bool ReadLayerMask(const DataValue& in, LayerMask& out, ReadContext& ctx) {
         }
         int layer = LayerMask::NameToLayer(e.AsString());
         if (layer < 0) {
-            std::vector<std::string> known;
-            for (int l = 0; l < 32; ++l)
-                if (!LayerMask::LayerToName(l).empty()) known.push_back(LayerMask::LayerToName(l));
-            std::string m = "unknown layer '" + e.AsString() + "'";
-            std::string near = NearestName(e.AsString(), known);
-            if (!near.empty()) m += " (did you mean '" + near + "'?)";
-            ctx.Error(e, m);
+            ctx.Error(e, "unknown layer '" + e.AsString() + "'" +
+                             DidYouMean(e.AsString(), LayerMask::LayerNames()));
             ok = false;
             continue;
         }
@@ -794,14 +789,11 @@ const char* ArgumentKindName(MethodArgument::Kind k) {
     }
 }
 
-// The conversions InvokeMethod makes; anything else is a mistake in the file.
+// Only the conversions InvokeMethod makes; anything else is a mistake in the file.
 bool ArgumentFits(MethodArgument::Kind given, MethodArgument::Kind wanted) {
-    using K = MethodArgument::Kind;
-    if (given == wanted || wanted == K::None || given == K::None) return true;
-    if ((given == K::Int && (wanted == K::Float || wanted == K::Bool)) ||
-        (given == K::Float && wanted == K::Int) || (given == K::Bool && wanted == K::Int))
-        return true;
-    return false;
+    MethodArgument probe;
+    probe.kind = given;
+    return ConvertArgument(probe, wanted);
 }
 }  // namespace
 
@@ -851,10 +843,9 @@ bool FieldCodec<PersistentCall>::Read(const DataValue& in, PersistentCall& out, 
             call.argument.kind = K::Object;
             ok = ctx.Read(v, call.argument.objectValue) && ok;
         } else {
-            std::string near =
-                NearestName(key, {"target", "method", "int", "float", "string", "bool", "object"});
             ctx.Error(v, "unknown member '" + key + "' of a call" +
-                             (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+                             DidYouMean(key, {"target", "method", "int", "float", "string", "bool",
+                                              "object"}));
             ok = false;
         }
     });
@@ -873,10 +864,8 @@ bool FieldCodec<PersistentCall>::Read(const DataValue& in, PersistentCall& out, 
             std::vector<std::string> known;
             for (const TypeInfo* t = targetType; t; t = t->Base())
                 for (const MethodInfo& mi : t->methods) known.push_back(mi.name);
-            std::string near = NearestName(call.method, known);
             ctx.Error(mv, "'" + targetType->Name() + "' has no method '" + call.method +
-                              "' that data may call" +
-                              (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+                              "' that data may call" + DidYouMean(call.method, known));
             ok = false;
         } else if (!ArgumentFits(call.argument.kind, m->argument)) {
             ctx.Error(mv, "method '" + call.method + "' of '" + targetType->Name() + "' takes " +

@@ -319,6 +319,9 @@ void DeclareEnum(std::initializer_list<std::pair<const char*, E>> names) {
 
 // The nearest of `candidates` to `name` (edit distance, case ignored), or "" when none is close.
 std::string NearestName(std::string_view name, const std::vector<std::string>& candidates);
+// " (did you mean 'x'?)" with the nearest candidate, or "" when none is close: the tail of every
+// message about an unknown name.
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 
 // ---- Whole objects: the class's fields and its bases', base first ----
 

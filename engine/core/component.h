@@ -49,7 +49,6 @@ protected:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     uint64_t enableOrder_ = 0;  // 0 until first enabled; fixes the run order
-    uint32_t listed_ = 0;       // HookBits of the lists it is on
 };
 
 class Behaviour : public Component {

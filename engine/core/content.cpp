@@ -186,9 +186,7 @@ int LayerByName(const std::array<std::string, 32>& names, const std::string& nam
 
 void UnknownKey(ReadContext& ctx, const DataValue& v, const std::string& key,
                 const std::vector<std::string>& known, const std::string& where) {
-    std::string near = NearestName(key, known);
-    ctx.Error(v, "unknown key '" + key + "' in " + where +
-                     (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+    ctx.Error(v, "unknown key '" + key + "' in " + where + DidYouMean(key, known));
 }
 
 void ReadLayers(const DataValue& v, ProjectSettings& p, ReadContext& ctx) {
@@ -229,9 +227,7 @@ void ReadCollisionMatrix(const DataValue& v, ProjectSettings& p, ReadContext& ct
     v.ForEachMember([&](const std::string& key, const DataValue& row) {
         int layer = LayerByName(p.layers, key);
         if (layer < 0) {
-            std::string near = NearestName(key, NamedLayers(p.layers));
-            ctx.Error(row, "unknown layer '" + key + "'" +
-                               (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+            ctx.Error(row, "unknown layer '" + key + "'" + DidYouMean(key, NamedLayers(p.layers)));
             ok = false;
             return;
         }
@@ -245,9 +241,8 @@ void ReadCollisionMatrix(const DataValue& v, ProjectSettings& p, ReadContext& ct
             DataValue e = row.At(i);
             int other = e.IsString() ? LayerByName(p.layers, e.AsString()) : -1;
             if (other < 0) {
-                std::string near = NearestName(e.AsString(), NamedLayers(p.layers));
                 ctx.Error(e, "unknown layer " + e.Describe() +
-                                 (near.empty() ? "" : " (did you mean '" + near + "'?)"));
+                                 DidYouMean(e.AsString(), NamedLayers(p.layers)));
                 ok = false;
                 continue;
             }
@@ -335,12 +330,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
         return false;
     }
     ProjectSettings p;
-    p.layers = {};
-    {
-        std::array<std::string, 32> defaults;
-        for (int i = 0; i < 32; ++i) defaults[static_cast<size_t>(i)] = LayerMask::LayerToName(i);
-        p.layers = defaults;
-    }
+    for (int i = 0; i < 32; ++i) p.layers[static_cast<size_t>(i)] = LayerMask::LayerToName(i);
     // Layers first: the collision matrix names them.
     if (DataValue layers = root.Member("layers"); layers.IsPresent()) ReadLayers(layers, p, ctx);
     std::vector<SceneEntry> buildList;

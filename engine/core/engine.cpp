@@ -1,12 +1,12 @@
 // The frame: pending load, input, time, fixed steps, starts and updates, routines, tweens,
 // animators, late updates, destructions, rendering.
-#include "engine/core/assets.h"
-#include "engine/core/content.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/assets.h"
+#include "engine/core/content.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"

@@ -53,9 +53,7 @@ Scene GameObject::scene() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || IsDestroyed()) return;
     activeSelf_ = value;
-    if (scene_->loading || scene_->isTemplateStore) return;
-    Transform* p = transform_->parent();
-    SetHierarchyActive(this, p ? p->gameObject()->activeInHierarchy_ : true);
+    Lifecycle::RefreshActive(this);
 }
 
 void Lifecycle::RefreshActive(GameObject* go) {

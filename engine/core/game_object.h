@@ -60,8 +60,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed()) out.push_back(t);
+        AppendComponents(out);
         return out;
     }
     // Depth first from this object; inactive objects are skipped unless asked for.
@@ -78,7 +77,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitHierarchy(includeInactive, [&](const GameObject& g) {
-            for (T* t : g.GetComponents<T>()) out.push_back(t);
+            g.AppendComponents(out);
             return false;
         });
         return out;
@@ -106,6 +105,12 @@ private:
     friend class Transform;
     friend class SceneManager;
     GameObject() = default;
+    // Adds this object's live components of type T to out (no list per object in a walk).
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed()) out.push_back(t);
+    }
     // Calls f on this object and its descendants, depth first, until f returns true.
     template <class F>
     bool VisitHierarchy(bool includeInactive, F&& f) const {

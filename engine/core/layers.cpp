@@ -32,6 +32,13 @@ std::string LayerMask::LayerToName(int layer) {
     return Names()[static_cast<size_t>(layer)];
 }
 
+std::vector<std::string> LayerMask::LayerNames() {
+    std::vector<std::string> out;
+    for (const std::string& n : Names())
+        if (!n.empty()) out.push_back(n);
+    return out;
+}
+
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
     for (auto name : names) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
     static int NameToLayer(std::string_view name);
     // "" for an unnamed or out-of-range layer.
     static std::string LayerToName(int layer);
+    // The names of the named layers in layer order (suggestions for a misspelt one).
+    static std::vector<std::string> LayerNames();
     // The mask of the named layers; unknown names add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
 

@@ -162,6 +162,15 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out,
     }
 }
 
+// A transform goes only with its game object; true (and an error logged) when obj is one.
+bool RefuseTransform(Object* obj) {
+    auto* t = dynamic_cast<Transform*>(obj);
+    if (!t) return false;
+    Log::Error("Object", "a transform cannot be destroyed on its own; destroy its game object ('" +
+                             t->gameObject()->name + "')");
+    return true;
+}
+
 // True when the routine's wait is over (resuming a child routine first when it waits on one).
 bool Ready(Coroutine::promise_type& p) {
     if (p.frame >= Time::frameCount && p.wait != WaitKind::Child) return false;
@@ -321,12 +330,7 @@ void Lifecycle::DestroyNow(Object* obj) {
         delete obj;  // a plain object (data assets are freed by their owner)
         return;
     }
-    if (dynamic_cast<Transform*>(c)) {
-        Log::Error("Object",
-                   "a transform cannot be destroyed on its own; destroy its game object ('" +
-                       c->gameObject()->name + "')");
-        return;
-    }
+    if (RefuseTransform(c)) return;
     // Resolves until the component is freed: a hook may destroy its whole object, which frees
     // the component too.
     Ref<Component> self(c);
@@ -344,13 +348,7 @@ void Lifecycle::DestroyNow(Object* obj) {
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
-    if (!Exists(obj)) return;
-    if (auto* c = dynamic_cast<Transform*>(obj)) {
-        Log::Error("Object",
-                   "a transform cannot be destroyed on its own; destroy its game object ('" +
-                       c->gameObject()->name + "')");
-        return;
-    }
+    if (!Exists(obj) || RefuseTransform(obj)) return;
     S().destroys.push_back({Ref<Object>(obj), Time::timeExact + std::max(0.0f, delay)});
 }
 

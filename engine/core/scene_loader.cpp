@@ -91,17 +91,12 @@ private:
     int anonymous_ = 0;
 };
 
-std::string Suggest(std::string_view name, const std::vector<std::string>& known) {
-    std::string near = NearestName(name, known);
-    return near.empty() ? "" : " (did you mean '" + near + "'?)";
-}
-
 void CheckKeys(ReadContext& ctx, const DataValue& e, const std::vector<std::string>& allowed,
                const char* what) {
     e.ForEachMember([&](const std::string& key, const DataValue& v) {
         for (const std::string& a : allowed)
             if (a == key) return;
-        ctx.Error(v, "unknown key '" + key + "' of " + what + Suggest(key, allowed));
+        ctx.Error(v, "unknown key '" + key + "' of " + what + DidYouMean(key, allowed));
     });
 }
 
@@ -122,7 +117,7 @@ const TypeInfo* ComponentType(ReadContext& ctx, const DataValue& typeValue) {
     const TypeInfo* t = TypeRegistry::Find(name);
     if (!t) {
         ctx.Error(typeValue,
-                  "unknown component type '" + name + "'" + Suggest(name, ComponentTypeNames()));
+                  "unknown component type '" + name + "'" + DidYouMean(name, ComponentTypeNames()));
         return nullptr;
     }
     if (!t->IsA(Component::StaticType())) {
@@ -208,7 +203,7 @@ void Stager::BuildEntry(const DataValue& e, const std::string* file, const std::
         } else {
             Error(parentValue, "dangling reference: no object with id '" + parentValue.AsString() +
                                    "' in this file" +
-                                   Suggest(parentValue.AsString(), IdsInScope(scope)));
+                                   DidYouMean(parentValue.AsString(), IdsInScope(scope)));
         }
     }
 
@@ -344,11 +339,8 @@ void Stager::ApplyObjectKeys(const DataValue& e, GameObject* go) {
         } else if (l.IsString()) {
             int layer = LayerMask::NameToLayer(l.AsString());
             if (layer < 0) {
-                std::vector<std::string> known;
-                for (int i = 0; i < 32; ++i)
-                    if (!LayerMask::LayerToName(i).empty())
-                        known.push_back(LayerMask::LayerToName(i));
-                Error(l, "unknown layer '" + l.AsString() + "'" + Suggest(l.AsString(), known));
+                Error(l, "unknown layer '" + l.AsString() + "'" +
+                             DidYouMean(l.AsString(), LayerMask::LayerNames()));
             } else {
                 go->layer = layer;
             }
@@ -395,7 +387,7 @@ void Stager::ApplyOverrides(const DataValue& overrides, GameObject* root, const 
             target = it->second;
         } else {
             Error(o, "no object with id '" + key + "' in prefab '" + prefabPath + "'" +
-                         Suggest(key, IdsInScope(instanceScope)));
+                         DidYouMean(key, IdsInScope(instanceScope)));
             return;
         }
         if (!o.IsObject()) {
@@ -411,7 +403,7 @@ void Stager::ApplyOverrides(const DataValue& overrides, GameObject* root, const 
                 for (Component* have : target->GetAllComponents())
                     known.push_back(have->GetTypeInfo()->Name());
                 Error(v, "object '" + key + "' of prefab '" + prefabPath + "' has no component '" +
-                             member + "'" + Suggest(member, known));
+                             member + "'" + DidYouMean(member, known));
                 return;
             }
             AddJob(c, v, file, scope);
@@ -429,7 +421,7 @@ bool Stager::ResolveLocal(const DataValue& in, const std::string& ref, const Typ
     auto it = objects_.find(scope_ + idPart);
     if (it == objects_.end()) {
         Error(in, "dangling reference '" + ref + "': no object with id '" + idPart +
-                      "' in this file" + Suggest(idPart, IdsInScope(scope_)));
+                      "' in this file" + DidYouMean(idPart, IdsInScope(scope_)));
         return false;
     }
     GameObject* go = it->second;
@@ -457,7 +449,7 @@ bool Stager::ResolveLocal(const DataValue& in, const std::string& ref, const Typ
         std::vector<std::string> known;
         for (Component* have : go->GetAllComponents()) known.push_back(have->GetTypeInfo()->Name());
         Error(in, "object '" + idPart + "' has no component '" + typePart + "'" +
-                      Suggest(typePart, known));
+                      DidYouMean(typePart, known));
         return false;
     }
     if (!c->GetTypeInfo()->IsA(expected)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/content_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
@@ -59,13 +60,6 @@ const SceneRecord* RecordOf(int handle) {
     auto& s = S();
     if (handle <= 0 || handle > static_cast<int>(s.records.size())) return nullptr;
     return &s.records[static_cast<size_t>(handle - 1)];
-}
-
-std::string StemOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto dot = file.find_last_of('.');
-    return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
 int BuildIndexOf(const std::string& key) {
@@ -223,7 +217,7 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     rec.path = key;
     int bi = BuildIndexOf(key);
     rec.buildIndex = bi;
-    rec.name = bi >= 0 ? s.buildList[static_cast<size_t>(bi)].name : StemOf(key);
+    rec.name = bi >= 0 ? s.buildList[static_cast<size_t>(bi)].name : content_internal::StemOf(key);
     rec.data = std::make_unique<SceneData>();
     s.records.push_back(std::move(rec));
     int handle = static_cast<int>(s.records.size());

@@ -164,16 +164,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    if (parent_) {
-        list = &parent_->children_;
-    } else {
-        auto& roots = gameObject()->scene_->roots;
-        auto it = std::find(roots.begin(), roots.end(), gameObject());
-        return static_cast<int>(it - roots.begin());
-    }
-    auto it = std::find(list->begin(), list->end(), this);
-    return static_cast<int>(it - list->begin());
+    auto indexIn = [](const auto& list, auto item) {
+        return static_cast<int>(std::find(list.begin(), list.end(), item) - list.begin());
+    };
+    return parent_ ? indexIn(parent_->children_, this)
+                   : indexIn(gameObject()->scene_->roots, gameObject());
 }
 
 void Transform::SetSiblingIndex(int index) {

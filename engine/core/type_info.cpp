@@ -54,11 +54,24 @@ bool InvokeMethod(Object& target, std::string_view name, const MethodArgument& a
         return true;
     }
     MethodArgument a = argument;
-    if (m->argument == K::Float && a.kind == K::Int) a.floatValue = static_cast<float>(a.intValue);
-    if (m->argument == K::Int && a.kind == K::Float) a.intValue = static_cast<int>(a.floatValue);
-    if (m->argument == K::Bool && a.kind == K::Int) a.boolValue = a.intValue != 0;
-    if (m->argument == K::Int && a.kind == K::Bool) a.intValue = a.boolValue ? 1 : 0;
+    ConvertArgument(a, m->argument);
     m->invoke(target, a);
+    return true;
+}
+
+bool ConvertArgument(MethodArgument& a, MethodArgument::Kind wanted) {
+    using K = MethodArgument::Kind;
+    if (a.kind == wanted || wanted == K::None || a.kind == K::None) return true;
+    if (wanted == K::Float && a.kind == K::Int)
+        a.floatValue = static_cast<float>(a.intValue);
+    else if (wanted == K::Int && a.kind == K::Float)
+        a.intValue = static_cast<int>(a.floatValue);
+    else if (wanted == K::Bool && a.kind == K::Int)
+        a.boolValue = a.intValue != 0;
+    else if (wanted == K::Int && a.kind == K::Bool)
+        a.intValue = a.boolValue ? 1 : 0;
+    else
+        return false;
     return true;
 }
 

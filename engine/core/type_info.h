@@ -129,6 +129,9 @@ void AddMethod(const char* name, void (T::*fn)(Object*)) {
 // Calls the named method on `target` if its class has one; false when it has none. An argument
 // of another kind than the method takes is converted where that is plain (int <-> float, bool).
 bool InvokeMethod(Object& target, std::string_view name, const MethodArgument& argument = {});
+// The conversion InvokeMethod makes: fits `a` in place to a method taking `wanted`; false when
+// there is no plain conversion (the method would get its parameter's zero value).
+bool ConvertArgument(MethodArgument& a, MethodArgument::Kind wanted);
 
 // Which per-frame hooks a class overrides; defined beside Behaviour.
 template <class T>

@@ -279,6 +279,11 @@ std::string Where(const Store& store) {
     return store.path.empty() ? std::string("the in-memory store") : "'" + store.path + "'";
 }
 
+// Binds key as parameter 1. The caller's string outlives the step, so SQLite need not copy it.
+void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
 // Steps a bound statement that returns no rows and resets it; logs the first of a run of errors.
 void Finish(State& state, sqlite3_stmt* stmt, const char* doing, const std::string& key) {
     const int rc = sqlite3_step(stmt);
@@ -299,10 +304,9 @@ void Put(Kind kind, const std::string& key, auto bindValue) {
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return;
-    // The strings outlive the step, so SQLite need not copy them.
-    sqlite3_bind_text(store->put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(store->put, key);
     sqlite3_bind_int(store->put, 2, static_cast<int>(kind));
-    bindValue(store->put, 3);
+    bindValue(store->put, 3);  // stepped before Put returns, so the value need not be copied
     Finish(state, store->put, "save", key);
 }
 
@@ -314,7 +318,7 @@ T Get(Kind kind, const std::string& key, T fallback, Read read) {
     Store* store = Current(state);
     if (!store) return fallback;
     sqlite3_stmt* get = store->get;
-    sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(get, key);
     const int rc = sqlite3_step(get);
     T value = fallback;
     if (rc == SQLITE_ROW && sqlite3_column_int(get, 0) == static_cast<int>(kind)) value = read(get);
@@ -404,7 +408,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
-    sqlite3_bind_text(store->get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(store->get, key);
     const bool found = sqlite3_step(store->get) == SQLITE_ROW;
     sqlite3_reset(store->get);
     return found;
@@ -415,7 +419,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return;
-    sqlite3_bind_text(store->remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    BindKey(store->remove, key);
     Finish(state, store->remove, "delete", key);
 }
 

@@ -70,6 +70,11 @@ const BrokenFile kBroken[] = {
          "onClick": [ { "target": "#a/Kinds", "method": "Pong" } ] } } ] } ] })",
      "scenes/s.json: /objects/0/components/0/fields/onClick/0/method: 'Kinds' has no method "
      "'Pong' that data may call (did you mean 'Ping'?)"},
+    {"CallWithArgumentOfWrongKind", "scenes/s.json",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Kinds", "fields": {
+         "onClick": [ { "target": "#a/Kinds", "method": "Add", "string": "2" } ] } } ] } ] })",
+     "scenes/s.json: /objects/0/components/0/fields/onClick/0/method: method 'Add' of 'Kinds' "
+     "takes int argument, not string"},
     {"AssetOfUnknownType", "assets/x.json", R"({ "type": "Countr", "fields": {} })",
      "assets/x.json: /type: unknown data asset type 'Countr' (did you mean 'Counter'?)"},
     {"AssetFieldOfWrongKind", "assets/x.json",

@@ -58,6 +58,11 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     EXPECT_EQ(a->GetChild(1), c);
     c->SetAsFirstSibling();
     EXPECT_EQ(a->GetChild(0), c);
+    EXPECT_EQ(b->GetSiblingIndex(), 1) << "among children";
+    Transform* d = GameObject::Create("d")->transform();
+    EXPECT_EQ(d->GetSiblingIndex(), 1) << "among the scene's roots, after a";
+    d->SetAsFirstSibling();
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
 }
 
 TEST_F(TransformTest, RefusesCyclesAndFindsByPath) {

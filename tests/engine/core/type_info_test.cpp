@@ -78,6 +78,9 @@ TEST(Layers, NamesAndMasks) {
     EXPECT_EQ(LayerMask::LayerToName(2), "Ignore Raycast");
     EXPECT_EQ(LayerMask::LayerToName(40), "");
     EXPECT_EQ(LayerMask::GetMask({"Default", "UI", "Nope"}), (1 << 0) | (1 << 5));
+    EXPECT_EQ(LayerMask::LayerNames(), (std::vector<std::string>{"Default", "TransparentFX",
+                                                                 "Ignore Raycast", "Water", "UI"}))
+        << "named layers only, in layer order";
     EXPECT_EQ(LayerMask::kDefaultRaycastLayers, -5);
 }
 
