@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "alloc_counter.h"
+#include "ray_corridor.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -19,36 +20,18 @@ namespace {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
-constexpr int kRays = 64;
-
-// A corridor of 200 obstacles and a floor, like a level.
-void BuildObstacles() {
-    GameObject* floor = GameObject::Create("floor");
-    floor->transform()->SetPosition({0, -0.5f, 50});
-    floor->AddComponent<BoxCollider>()->size = {20, 1, 120};
-    for (int i = 0; i < 200; ++i) {
-        GameObject* go = GameObject::Create("obstacle");
-        go->transform()->SetPosition({-8.0f + (i * 37 % 17), 0.5f + (i % 3), i * 0.5f});
-        if (i % 2)
-            go->AddComponent<BoxCollider>()->size = {0.8f, 1, 0.8f};
-        else
-            go->AddComponent<SphereCollider>()->radius = 0.4f;
-    }
-    Physics::SyncTransforms();
-}
+constexpr int kRays = bench_support::CorridorRays::kCount;
 
 void BM_DDrawRaycastVersusPlain(benchmark::State& state) {
     Engine::Reset();
     SceneManager::CreateScene("bench");
     auto* draw = GameObject::Create("ddraw")->AddComponent<kitbag::DDraw>();
     Engine::Step();
-    BuildObstacles();
+    bench_support::BuildObstacleCorridor();
     Time::deltaTime = 1.0f / 60.0f;
-    Vector3 origin[kRays], dir[kRays];
-    for (int i = 0; i < kRays; ++i) {
-        origin[i] = {-10, 0.3f + (i % 5) * 0.5f, i * 1.5f};
-        dir[i] = Vector3{1, -0.02f * (i % 4), 0.1f * ((i % 7) - 3)}.normalized();
-    }
+    const bench_support::CorridorRays rays;
+    const Vector3* origin = rays.origin;
+    const Vector3* dir = rays.dir;
     const float len = 30;
     const int mask = LayerMask::kDefaultRaycastLayers;
     long hits = 0, casts = 0, ddrawAllocs = 0, plainAllocs = 0;

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "alloc_counter.h"
+#include "ray_corridor.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -20,39 +21,11 @@ namespace {
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-// A corridor of obstacles like a level: 200 static boxes and spheres, a floor.
-void BuildObstacles() {
-    GameObject* floor = GameObject::Create("floor");
-    floor->transform()->SetPosition({0, -0.5f, 50});
-    floor->AddComponent<BoxCollider>()->size = {20, 1, 120};
-    for (int i = 0; i < 200; ++i) {
-        GameObject* go = GameObject::Create("obstacle");
-        go->transform()->SetPosition({-8.0f + (i * 37 % 17), 0.5f + (i % 3), i * 0.5f});
-        if (i % 2)
-            go->AddComponent<BoxCollider>()->size = {0.8f, 1, 0.8f};
-        else
-            go->AddComponent<SphereCollider>()->radius = 0.4f;
-    }
-    Physics::SyncTransforms();
-}
-
-// Rays across the corridor at varied heights and angles.
-struct Rays {
-    Vector3 origin[64];
-    Vector3 dir[64];
-    Rays() {
-        for (int i = 0; i < 64; ++i) {
-            origin[i] = {-10, 0.3f + (i % 5) * 0.5f, i * 1.5f};
-            dir[i] = Vector3{1, -0.02f * (i % 4), 0.1f * ((i % 7) - 3)}.normalized();
-        }
-    }
-};
-
 void BM_RaycastOursVersusRawBullet(benchmark::State& state) {
     Engine::Reset();
-    BuildObstacles();
+    bench_support::BuildObstacleCorridor();
     btDiscreteDynamicsWorld* world = PhysicsWorld::Get().bullet();
-    Rays rays;
+    bench_support::CorridorRays rays;
     const float len = 30;
     long hits = 0;
     double ourSeconds = 0, rawSeconds = 0;
