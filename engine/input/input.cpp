@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input_replay.h"
+#include "engine/input/sdl_input.h"
 
 namespace engine {
 
@@ -89,6 +90,7 @@ public:
     }
 
     void Reset() override {
+        ResetSdlInput();
         queue.clear();
         work.clear();
         held.clear();

@@ -109,6 +109,10 @@ Vector2 WindowToScreen(float x, float y, int windowWidth, int windowHeight) {
     return {x * sx, static_cast<float>(Screen::height) - y * sy};
 }
 
+void ResetSdlInput() {
+    Fingers().Clear();
+}
+
 int FingerIdMap::Acquire(int64_t deviceId) {
     if (int id = Find(deviceId); id >= 0) return id;
     for (size_t i = 0; i < ids_.size(); ++i) {

@@ -13,6 +13,8 @@ namespace engine {
 // Queues the input events of one SDL event (an `SDL_Event*`); other events are ignored. Key
 // repeats are dropped.
 void HandleSdlEvent(const void* sdlEvent);
+// Forgets the device fingers seen so far (an engine reset ends every touch).
+void ResetSdlInput();
 
 // A window point (origin top-left, in a window of windowWidth x windowHeight units) in screen
 // pixels, origin bottom-left: the window's top edge is y = Screen::height.
