@@ -1,6 +1,8 @@
 // Vector3's longer pieces: spherical interpolation, turning towards a target, smooth damp.
 #include "engine/core/vector3.h"
 
+#include "engine/core/smooth_damp_internal.h"
+
 namespace engine {
 
 namespace {
@@ -50,25 +52,9 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     return dir * Mathf::MoveTowards(magC, magT, maxMagnitudeDelta);
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& targetIn, Vector3& velocity,
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                             float smoothTime, float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - targetIn;
-    Vector3 originalTo = targetIn;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    Vector3 target = current - change;
-    Vector3 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * k;
-    Vector3 output = target + (change + temp) * k;
-    // Never overshoot the real target, even when the speed cap moved the aim.
-    if (Dot(originalTo - current, output - originalTo) > 0.0f) {
-        output = originalTo;
-        velocity = zero;
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace engine
