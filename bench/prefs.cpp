@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
 
@@ -26,19 +27,7 @@ const std::vector<std::string>& Keys() {
     return keys;
 }
 
-// A fresh temporary folder, removed on destruction.
-struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/hushrun-bench-prefs-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
+using bench_support::TempFolder;
 
 // The baseline: one prepared INSERT OR REPLACE, autocommit, the pragmas PlayerPrefs uses.
 struct RawStore {

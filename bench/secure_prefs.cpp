@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/prefs/player_prefs.h"
@@ -21,20 +22,13 @@ constexpr int KEY_COUNT = 100;  // round trips rotate over this many keys
 // A fresh store in a temporary folder, removed on destruction.
 struct TempStore {
     TempStore() {
-        char pattern[] = "/tmp/hushrun-bench-secure-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        path = pattern;
-        if (!engine::PlayerPrefs::Open(path)) std::abort();
+        if (!engine::PlayerPrefs::Open(folder.path)) std::abort();
         engine::ProjectSettings::Current().app["cipherKey"] = "Hushrun8";
         engine::ProjectSettings::Current().app["cipherIV"] = "Hushrun8";
         for (int i = 0; i < KEY_COUNT; ++i) keys.push_back("secure.int." + std::to_string(i));
     }
-    ~TempStore() {
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
+    ~TempStore() { engine::PlayerPrefs::Close(); }
+    bench_support::TempFolder folder;
     std::vector<std::string> keys;
 };
 
