@@ -60,6 +60,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int mask = 0;
     bool hitTriggers = true;
     bool all = false;
+    bool skipStatic = false;  // the static index answers for static colliders
     RaycastHit closest;
     RaycastHit* out = nullptr;
     std::vector<RaycastHit>* outVector = nullptr;
@@ -69,8 +70,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() != kOwnerCollider) return true;  // bodies: per child below
-        return Accept(static_cast<const ColliderState*>(o->getUserPointer())->owner, mask,
-                      hitTriggers);
+        auto* s = static_cast<const ColliderState*>(o->getUserPointer());
+        if (skipStatic && !s->body) return false;
+        return Accept(s->owner, mask, hitTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -249,10 +251,27 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                       float maxDistance, int layerMask) {
     hit = RaycastHit{};
     PhysicsWorld& w = PhysicsWorld::Get();
+    if (w.rayObserver) w.rayObserver(w.rayObserverUser, origin, direction, maxDistance, layerMask);
     RayCallback cb;
     cb.mask = layerMask;
     if (!SetUpRay(w, origin, direction, maxDistance, cb)) return false;
-    RunRay(w, cb);
+    if (w.staticRayFastPath) {
+        // Static colliders from the index; Bullet only for bodies, and only when the mask can
+        // reach one. The index's hit bounds Bullet's, so a farther body hit is not reported.
+        StaticRayHit s;
+        if (w.staticRays.Raycast(cb.from, ToBt(cb.dir), cb.length, static_cast<uint32_t>(layerMask),
+                                 cb.hitTriggers, s)) {
+            cb.closest =
+                MakeHit(s.collider, origin, cb.dir, s.fraction * cb.length, FromBt(s.normal));
+            cb.m_closestHitFraction = s.fraction;
+        }
+        if (static_cast<uint32_t>(layerMask) & w.BodyLayers()) {
+            cb.skipStatic = true;
+            RunRay(w, cb);
+        }
+    } else {
+        RunRay(w, cb);
+    }
     if (!cb.closest.collider) return false;
     hit = cb.closest;
     return true;

@@ -129,6 +129,8 @@ void PhysicsWorld::Reset() {
     }
     colliders_.clear();
     fresh_.clear();
+    staticRays.Clear();
+    bodyLayersDirty_ = true;
     for (BodyState* b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
         delete b;
@@ -281,6 +283,7 @@ void PhysicsWorld::Attach(ColliderState& s) {
     BodyState* body = rb ? rb->state() : nullptr;
     s.body = body;
     s.childIndex = -1;
+    if (body) bodyLayersDirty_ = true;
     if (body && !c->isTrigger) {
         body->parts.push_back(&s);
         body->shapeDirty = true;
@@ -310,9 +313,12 @@ void PhysicsWorld::Attach(ColliderState& s) {
     s.object = std::move(obj);
     world_->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
+    if (!body) staticRays.Add(&s);
 }
 
 void PhysicsWorld::Detach(ColliderState& s) {
+    if (!s.body) staticRays.Remove(&s);
+    bodyLayersDirty_ = true;
     if (s.object) {
         world_->removeCollisionObject(s.object.get());
         s.object.reset();
@@ -635,10 +641,12 @@ void PhysicsWorld::UpdateObjectPose(ColliderState& s) {
     s.object->setWorldTransform(pose);
     s.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(s.object.get());
+    if (!s.body) staticRays.Moved(&s);
 }
 
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
+    bodyLayersDirty_ = true;
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -727,6 +735,19 @@ void PhysicsWorld::AfterStep() {
     // Triggers riding on bodies follow their transforms.
     for (BodyState* b : bodies_)
         for (ColliderState* s : b->triggers) UpdateObjectPose(*s);
+}
+
+uint32_t PhysicsWorld::BodyLayers() {
+    if (!bodyLayersDirty_) return bodyLayers_;
+    bodyLayersDirty_ = false;
+    bodyLayers_ = 0;
+    for (const BodyState* b : bodies_) {
+        for (const ColliderState* s : b->parts)
+            bodyLayers_ |= 1u << (s->owner->gameObject()->layer & 31);
+        for (const ColliderState* s : b->triggers)
+            bodyLayers_ |= 1u << (s->owner->gameObject()->layer & 31);
+    }
+    return bodyLayers_;
 }
 
 bool PhysicsWorld::ClipRay(const btVector3& from, const btVector3& dir, float& maxDistance) const {

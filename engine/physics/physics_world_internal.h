@@ -18,6 +18,7 @@
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_ray_index.h"
 
 // The system's Bullet is built in single precision; our conversions assume it.
 static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be the single-precision build");
@@ -154,6 +155,18 @@ public:
     // misses them.
     bool ClipRay(const btVector3& from, const btVector3& dir, float& maxDistance) const;
 
+    // Static colliders for the fast ray path, and whether Raycast uses it (off: every ray goes
+    // through Bullet's rayTest, for comparisons).
+    StaticRayIndex staticRays;
+    bool staticRayFastPath = true;
+    // Layers of the colliders that belong to bodies, as of the last sync or structure change:
+    // a ray whose mask misses them all needs no Bullet query at all.
+    uint32_t BodyLayers();
+    // Called with every Raycast's arguments when set (benchmarks record the rays they time).
+    void (*rayObserver)(void* user, const Vector3& origin, const Vector3& direction,
+                        float maxDistance, int layerMask) = nullptr;
+    void* rayObserverUser = nullptr;
+
     Vector3 gravity;
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 7.0f;
@@ -196,6 +209,8 @@ private:
     std::vector<BodyState*> bodies_;         // owned
     std::vector<JointState*> joints_;        // owned
     bool structureDirty_ = false;
+    bool bodyLayersDirty_ = true;
+    uint32_t bodyLayers_ = 0;
 
     PairTable<ContactPair> pairs_;
     uint32_t step_ = 0;
