@@ -37,6 +37,7 @@ void Material::SetShader(std::string shaderName) {
         {"Transparent", ShaderKind::Transparent},
         {"Unlit/Transparent", ShaderKind::UnlitTransparent},
         {"SeeThrough", ShaderKind::SeeThrough},
+        {"Unlit/Cone", ShaderKind::UnlitCone},
     };
     shaderName_ = std::move(shaderName);
     for (const Known& k : known) {
@@ -54,6 +55,7 @@ int Material::effectiveRenderQueue() const {
     switch (kind_) {
         case ShaderKind::Transparent:
         case ShaderKind::UnlitTransparent:
+        case ShaderKind::UnlitCone:
             return 3000;
         case ShaderKind::SeeThrough:
             return 3100;

@@ -7,6 +7,10 @@
 //   "Unlit/Texture"       _MainTex times _Color, fogged
 //   "Transparent"         lit, alpha blended, drawn back to front after opaque objects
 //   "Unlit/Transparent"   unlit, alpha blended, back to front
+//   "Unlit/Cone"          unlit, alpha blended, for floor cones whose uv.x is the distance from the
+//                         apex over the radius: _Color at the apex, its alpha times _RimAlpha at
+//                         the rim; _Bands > 0 draws that many rings across the radius, the gaps
+//                         dimmed by _BandContrast (0..1), moving outwards at _BandSpeed radii/s
 //   "SeeThrough"          the silhouette pass: flat _Color only where the mesh is hidden behind
 //                         other geometry (depth test greater, no depth write), blended
 // The render queue follows the shader (2000 opaque, 3000 transparent, 3100 see-through) unless
@@ -33,7 +37,8 @@ public:
         UnlitTexture,
         Transparent,
         UnlitTransparent,
-        SeeThrough
+        SeeThrough,
+        UnlitCone
     };
 
     explicit Material(std::string shaderName = "Standard");

@@ -23,8 +23,9 @@ constexpr std::array<PrimitiveName, 6> kPrimitives{{{"Cube", PrimitiveType::Cube
                                                     {"Plane", PrimitiveType::Plane},
                                                     {"Quad", PrimitiveType::Quad}}};
 
-constexpr std::array<const char*, 6> kShaders{"Standard",    "Unlit/Color",       "Unlit/Texture",
-                                              "Transparent", "Unlit/Transparent", "SeeThrough"};
+constexpr std::array<const char*, 7> kShaders{"Standard",    "Unlit/Color",       "Unlit/Texture",
+                                              "Transparent", "Unlit/Transparent", "SeeThrough",
+                                              "Unlit/Cone"};
 
 // Weak, so a material file's material lives only while renderers hold it.
 std::unordered_map<std::string, std::weak_ptr<Material>>& Cache() {

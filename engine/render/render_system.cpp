@@ -82,9 +82,22 @@ uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform vec3 uCameraPos;
+uniform int uCone;
+uniform vec4 uConeParams;
+uniform float uTime;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * vColor * texture(uTex, vUV);
+    if (uCone != 0) {
+        // uv.x: distance from the apex over the radius. Fade towards the rim; optional rings.
+        float d = clamp(vUV.x, 0.0, 1.0);
+        c.a *= mix(1.0, uConeParams.x, d);
+        if (uConeParams.y > 0.0) {
+            float ring = fract(d * uConeParams.y - uTime * uConeParams.w);
+            float lit = smoothstep(0.0, 0.12, ring) * (1.0 - smoothstep(0.45, 0.57, ring));
+            c.a *= mix(1.0 - uConeParams.z, 1.0, lit);
+        }
+    }
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         vec3 ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
@@ -127,7 +140,7 @@ void main() { fragColor = vColor * texture(uTex, vUV); }
 
 struct MeshUniforms {
     GLint model, viewProj, normalMat, color, tex, lit, lightDir, lightColor, sky, equator, ground,
-        fogMode, fogColor, fogParams, cameraPos;
+        fogMode, fogColor, fogParams, cameraPos, cone, coneParams, time;
 };
 
 struct GpuMesh {
@@ -415,6 +428,11 @@ void DrawMesh(const MeshDraw& d, const Matrix4x4& viewProj) {
     glUniform1i(u.lit, lit ? 1 : 0);
     bool textured = k != Material::ShaderKind::UnlitColor && !seeThrough;
     BindTexture(textured ? m.mainTexture() : nullptr);
+    const bool cone = k == Material::ShaderKind::UnlitCone;
+    glUniform1i(u.cone, cone ? 1 : 0);
+    if (cone)
+        glUniform4f(u.coneParams, m.GetFloat("_RimAlpha", 0.3f), m.GetFloat("_Bands", 0.0f),
+                    m.GetFloat("_BandContrast", 0.5f), m.GetFloat("_BandSpeed", 0.0f));
     (void)viewProj;
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -451,6 +469,7 @@ void SetMeshFrameUniforms(const Camera& cam, const Matrix4x4& viewProj) {
                 RenderSettings::fogEndDistance);
     Vector3 cp = cam.transform()->position();
     glUniform3f(u.cameraPos, cp.x, cp.y, cp.z);
+    glUniform1f(u.time, static_cast<float>(Time::time));
 }
 
 const Mesh* MeshOf(Renderer* r) {
@@ -665,9 +684,10 @@ bool RenderSystem::AttachCurrentContext(bool offscreen, std::string& error) {
     s.flatProgram = s.meshProgram ? Link(FLAT_VS, FLAT_FS, error) : 0;
     if (!s.flatProgram) return false;
     auto U = [&](const char* n) { return glGetUniformLocation(s.meshProgram, n); };
-    s.mu = {U("uModel"),  U("uViewProj"), U("uNormalMat"),  U("uColor"),     U("uTex"),
-            U("uLit"),    U("uLightDir"), U("uLightColor"), U("uSky"),       U("uEquator"),
-            U("uGround"), U("uFogMode"),  U("uFogColor"),   U("uFogParams"), U("uCameraPos")};
+    s.mu = {U("uModel"),  U("uViewProj"),   U("uNormalMat"),  U("uColor"),     U("uTex"),
+            U("uLit"),    U("uLightDir"),   U("uLightColor"), U("uSky"),       U("uEquator"),
+            U("uGround"), U("uFogMode"),    U("uFogColor"),   U("uFogParams"), U("uCameraPos"),
+            U("uCone"),   U("uConeParams"), U("uTime")};
     s.flatViewProj = glGetUniformLocation(s.flatProgram, "uViewProj");
     s.flatTex = glGetUniformLocation(s.flatProgram, "uTex");
     glGenVertexArrays(1, &s.flatVao);

@@ -172,7 +172,7 @@ TEST_F(RenderContentTest, WrongValuesAreRefusedWithTheReason) {
         {"materials", R"([{"shader": "Standrd"}])",
          "test.json: /fields/materials/0/shader: unknown shader 'Standrd' (did you mean "
          "'Standard'?); shaders: Standard, Unlit/Color, Unlit/Texture, Transparent, "
-         "Unlit/Transparent, SeeThrough"},
+         "Unlit/Transparent, SeeThrough, Unlit/Cone"},
         {"materials", R"([{"shader": "Standard", "colour": 1}])",
          "test.json: /fields/materials/0/colour: unknown key 'colour' of a material"},
         {"materials", R"([{"properties": {"_Color": "red"}}])", nullptr},
