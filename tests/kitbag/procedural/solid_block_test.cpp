@@ -11,6 +11,7 @@
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/instantiate.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/physics/collider.h"
@@ -117,6 +118,19 @@ TEST_F(SolidBlockTest, TheColliderFollowsSizePivotAndRebuild) {
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({10, 0.5f, 10}, Vector3::back, hit));
     EXPECT_NEAR(hit.point.z, 3, 1e-4f) << "the back face stands upright";
+}
+
+TEST_F(SolidBlockTest, ACopyBuildsItsOwnMesh) {
+    SolidBlock* original = Block(SolidBlock::Shape::Box, {2, 1, 2}, {});
+    GameObject* copyGo = engine::Instantiate(original->gameObject());
+    auto* copy = copyGo->GetComponent<SolidBlock>();
+    ASSERT_NE(copy->mesh(), nullptr);
+    EXPECT_NE(copy->mesh(), original->mesh());
+    EXPECT_EQ(copyGo->GetComponent<engine::MeshFilter>()->sharedMesh, copy->mesh());
+    copy->size = {6, 1, 2};
+    copy->Rebuild();
+    EXPECT_TRUE(Near(original->mesh()->bounds().size(), Vector3(2, 1, 2)));
+    EXPECT_TRUE(Near(copy->mesh()->bounds().size(), Vector3(6, 1, 2)));
 }
 
 TEST_F(SolidBlockTest, TheBlocksSceneLoadsCollidesWhereItIsDrawnAndRenders) {
