@@ -5,6 +5,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
+#include "engine/render/sprite.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
         return errors;
     }
     Content::SetRoot(dir);
+    engine::SpriteLibrary::Unload();  // sprite names resolve in this folder's sprites/
     // The project first: scenes name its layers.
     Content::LoadProject(errors);
     engine::Assets::LoadAll(errors);

@@ -71,6 +71,7 @@ void Engine::Step(double realDelta) {
     Time::deltaTime = static_cast<float>(scaled);
     // 4. fixed steps
     const double fixed = Time::fixedDeltaTime;
+    EachSubsystem([](Subsystem* s) { s->BeforeFixedSteps(); });
     if (fixed > 0) {
         fixedAccumulator += scaled;
         // A hair of tolerance, so frame steps written as decimals (0.03 + 0.01) add up.
@@ -88,6 +89,9 @@ void Engine::Step(double realDelta) {
         }
         if (fixedAccumulator < 0) fixedAccumulator = 0;
     }
+    const float fraction =
+        fixed > 0 ? static_cast<float>(std::min(1.0, fixedAccumulator / fixed)) : 0.0f;
+    EachSubsystem([fraction](Subsystem* s) { s->AfterFixedSteps(fraction); });
     // 5. starts, then updates
     Lifecycle::RunStarts();
     Lifecycle::RunUpdates();

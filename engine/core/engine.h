@@ -15,6 +15,10 @@ public:
     virtual void ReadInput() {}
     // One physics step of `dt` seconds, then its contact and trigger messages.
     virtual void PhysicsStep(float /*dt*/) {}
+    // Once a frame around its fixed steps, also when none run. `fraction` is how far the frame's
+    // time lies past the last step, in steps (0..1): what interpolated poses blend by.
+    virtual void BeforeFixedSteps() {}
+    virtual void AfterFixedSteps(float /*fraction*/) {}
     virtual void AdvanceTweens() {}
     virtual void AdvanceAnimators() {}
     virtual void Render() {}

@@ -34,6 +34,61 @@ bool IsIdChar(char c) {
     return c != '/' && c != ':' && c != '#';
 }
 
+// A component key in overrides and references: "Type" (the first component of that type) or
+// "Type[i]" (the i-th, counting from 0 in the object's component order).
+struct ComponentKey {
+    std::string_view type;
+    size_t index = 0;
+    bool valid = true;
+};
+
+ComponentKey ParseComponentKey(std::string_view key) {
+    ComponentKey k{key};
+    const size_t open = key.find('[');
+    if (open == std::string_view::npos) return k;
+    k.type = key.substr(0, open);
+    std::string_view digits = key.substr(open + 1);
+    k.valid = !k.type.empty() && digits.size() >= 2 && digits.back() == ']' && digits.size() <= 5;
+    digits.remove_suffix(1);
+    for (char c : digits) k.valid = k.valid && c >= '0' && c <= '9';
+    if (k.valid)
+        for (char c : digits) k.index = k.index * 10 + static_cast<size_t>(c - '0');
+    return k;
+}
+
+// The component a key names on `go`; null with `count` set to how many of the type it has.
+Component* FindComponent(const GameObject& go, const ComponentKey& k, size_t& count) {
+    count = 0;
+    for (Component* c : go.GetAllComponents()) {
+        if (c->IsDestroyed() || !c->GetTypeInfo()->IsNamed(k.type)) continue;
+        if (count++ == k.index) return c;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ComponentNamesOf(const GameObject& go) {
+    std::vector<std::string> names;
+    for (Component* have : go.GetAllComponents()) names.push_back(have->GetTypeInfo()->Name());
+    return names;
+}
+
+// Why a component key found nothing on the object `what` describes.
+std::string MissingComponent(const GameObject& go, const std::string& what, const std::string& key,
+                             const ComponentKey& k, size_t count, std::vector<std::string> known) {
+    if (!k.valid)
+        return "'" + key + "' is not a component key: write 'Type' or 'Type[index]' (from 0)";
+    const std::string type(k.type);
+    if (count > 0)
+        return what + " has " + std::to_string(count) + " " + type + ", so '" + key +
+               "' is out of range (" +
+               (count == 1
+                    ? "there is only " + type + "[0]"
+                    : "valid: " + type + "[0] to " + type + "[" + std::to_string(count - 1) + "]") +
+               ")";
+    for (std::string& n : ComponentNamesOf(go)) known.push_back(std::move(n));
+    return what + " has no component '" + type + "'" + DidYouMean(type, known);
+}
+
 class Stager : public ReadContext {
 public:
     explicit Stager(std::vector<ContentError>& errors) : ReadContext(errors) {}
@@ -397,13 +452,13 @@ void Stager::ApplyOverrides(const DataValue& overrides, GameObject* root, const 
         o.ForEachMember([&](const std::string& member, const DataValue& v) {
             for (const std::string& k : objectKeys)
                 if (k == member) return;
-            Component* c = target->GetComponent(member);
+            const ComponentKey k = ParseComponentKey(member);
+            size_t count = 0;
+            Component* c = k.valid ? FindComponent(*target, k, count) : nullptr;
             if (!c) {
-                std::vector<std::string> known = objectKeys;
-                for (Component* have : target->GetAllComponents())
-                    known.push_back(have->GetTypeInfo()->Name());
-                Error(v, "object '" + key + "' of prefab '" + prefabPath + "' has no component '" +
-                             member + "'" + DidYouMean(member, known));
+                Error(v, MissingComponent(*target,
+                                          "object '" + key + "' of prefab '" + prefabPath + "'",
+                                          member, k, count, objectKeys));
                 return;
             }
             AddJob(c, v, file, scope);
@@ -444,12 +499,11 @@ bool Stager::ResolveLocal(const DataValue& in, const std::string& ref, const Typ
         Error(in, "'" + ref + "' is a scene object; expected a " + expected.Name());
         return false;
     }
-    Component* c = go->GetComponent(typePart);
+    const ComponentKey k = ParseComponentKey(typePart);
+    size_t count = 0;
+    Component* c = k.valid ? FindComponent(*go, k, count) : nullptr;
     if (!c) {
-        std::vector<std::string> known;
-        for (Component* have : go->GetAllComponents()) known.push_back(have->GetTypeInfo()->Name());
-        Error(in, "object '" + idPart + "' has no component '" + typePart + "'" +
-                      DidYouMean(typePart, known));
+        Error(in, MissingComponent(*go, "object '" + idPart + "'", typePart, k, count, {}));
         return false;
     }
     if (!c->GetTypeInfo()->IsA(expected)) {

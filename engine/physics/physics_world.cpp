@@ -365,8 +365,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body->setUserIndex(kOwnerBody);
     b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const Transform* t = rb->transform();
-    b->lastPosition = t->position();
-    b->lastRotation = t->rotation();
+    b->lastPosition = b->prevPosition = b->stepPosition = t->position();
+    b->lastRotation = b->prevRotation = b->stepRotation = t->rotation();
     b->body->setWorldTransform(TransformPose(t));
     b->body->setInterpolationWorldTransform(TransformPose(t));
     // Colliders below that now belong to this body (rather than static or a body further up).
@@ -654,16 +654,8 @@ void PhysicsWorld::SyncTransforms() {
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         b->movedThisStep = false;
-        if (!SamePose(p, q, b->lastPosition, b->lastRotation)) {
-            // Moved in code: a teleport.
-            btTransform pose(ToBt(q), ToBt(p));
-            body.setWorldTransform(pose);
-            body.setInterpolationWorldTransform(pose);
-            b->lastPosition = p;
-            b->lastRotation = q;
-            body.activate(true);
-            world_->updateSingleAabb(&body);
-        }
+        // Moved in code: a teleport.
+        if (!SamePose(p, q, b->lastPosition, b->lastRotation)) Teleport(*b, p, q);
         if (b->hasMovePosition || b->hasMoveRotation) {
             btTransform pose = body.getWorldTransform();
             if (b->hasMovePosition) pose.setOrigin(ToBt(b->movePosition));
@@ -678,8 +670,56 @@ void PhysicsWorld::SyncTransforms() {
             world_->updateSingleAabb(&body);
         }
     }
+    // Triggers riding on a blended body stay at its true pose; the next step moves them.
     for (ColliderState* s : colliders_)
-        if (s->object) UpdateObjectPose(*s);
+        if (s->object && !(s->body && s->body->blended)) UpdateObjectPose(*s);
+}
+
+void PhysicsWorld::Teleport(BodyState& b, const Vector3& p, const Quaternion& q) {
+    btTransform pose(ToBt(q), ToBt(p));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.lastPosition = b.prevPosition = b.stepPosition = p;
+    b.lastRotation = b.prevRotation = b.stepRotation = q;
+    b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+}
+
+// [interpolation]
+
+void PhysicsWorld::BeforeFixedSteps() {
+    for (BodyState* b : bodies_) {
+        if (!b->blended) continue;
+        b->blended = false;
+        Transform* t = b->owner->transform();
+        // A transform moved in code since the blend keeps that pose: the next sync teleports.
+        if (!SamePose(t->position(), t->rotation(), b->lastPosition, b->lastRotation)) continue;
+        t->SetPosition(b->stepPosition);
+        t->SetRotation(b->stepRotation);
+        b->lastPosition = t->position();
+        b->lastRotation = t->rotation();
+    }
+}
+
+void PhysicsWorld::AfterFixedSteps(float fraction) {
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld || b->owner->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        Transform* t = b->owner->transform();
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        // Moved in code in a frame without steps: start the blend from there.
+        if (!SamePose(p, q, b->lastPosition, b->lastRotation)) Teleport(*b, p, q);
+        if (SamePose(b->prevPosition, b->prevRotation, b->stepPosition, b->stepRotation)) {
+            t->SetPosition(b->stepPosition);  // at rest: exactly the stepped pose
+            t->SetRotation(b->stepRotation);
+        } else {
+            t->SetPosition(Vector3::LerpUnclamped(b->prevPosition, b->stepPosition, fraction));
+            t->SetRotation(Quaternion::Slerp(b->prevRotation, b->stepRotation, fraction));
+        }
+        b->lastPosition = t->position();
+        b->lastRotation = t->rotation();
+        b->blended = true;
+    }
 }
 
 // [step]
@@ -708,6 +748,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
 void PhysicsWorld::AfterStep() {
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
+        b->prevPosition = b->stepPosition;
+        b->prevRotation = b->stepRotation;
         if (b->kinematic && !b->movedThisStep) continue;
         btRigidBody& body = *b->body;
         btTransform pose = body.getWorldTransform();
@@ -729,8 +771,8 @@ void PhysicsWorld::AfterStep() {
         Transform* t = b->owner->transform();
         t->SetPosition(p);
         t->SetRotation(FromBt(pose.getRotation()));
-        b->lastPosition = t->position();
-        b->lastRotation = t->rotation();
+        b->lastPosition = b->stepPosition = t->position();
+        b->lastRotation = b->stepRotation = t->rotation();
     }
     // Triggers riding on bodies follow their transforms.
     for (BodyState* b : bodies_)

@@ -98,6 +98,11 @@ struct BodyState {
     // Pose last read from or written to the transform.
     Vector3 lastPosition;
     Quaternion lastRotation;
+    // True poses after the last two steps (equal after a teleport), kept for every body so that
+    // interpolation may be switched on at any time; and whether the transform holds a blend.
+    Vector3 prevPosition, stepPosition;
+    Quaternion prevRotation, stepRotation;
+    bool blended = false;
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition;
     Quaternion moveRotation;
@@ -120,6 +125,9 @@ public:
     static PhysicsWorld& Get();
 
     void PhysicsStep(float dt) override;
+    // Interpolated bodies: back to the true pose before the steps, blended after them.
+    void BeforeFixedSteps() override;
+    void AfterFixedSteps(float fraction) override;
     void Reset() override;
 
     void AddCollider(Collider* c);
@@ -185,6 +193,8 @@ private:
     void AddBodyToWorld(BodyState& b);
     void RemoveBodyFromWorld(BodyState& b);
     void UpdateObjectPose(ColliderState& s);
+    // Puts the body at a pose set in code, with no blend from where it was.
+    void Teleport(BodyState& b, const Vector3& p, const Quaternion& q);
     void CreateJoint(JointState& j);
     void DestroyJoint(JointState& j);
     void AfterStep();

@@ -25,6 +25,9 @@ void Rigidbody::Describe(ClassBuilder<Rigidbody>& b) {
     b.Field("angularDrag", &Rigidbody::angularDrag).Field("useGravity", &Rigidbody::useGravity);
     b.Field("isKinematic", &Rigidbody::isKinematic).Field("constraints", &Rigidbody::constraints);
     b.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+    b.Enum<RigidbodyInterpolation>({{"None", RigidbodyInterpolation::None},
+                                    {"Interpolate", RigidbodyInterpolation::Interpolate}});
+    b.Field("interpolation", &Rigidbody::interpolation);
 }
 
 namespace {
@@ -94,6 +97,8 @@ void Rigidbody::SetPosition(const Vector3& p) {
         b->setInterpolationWorldTransform(pose);
         b->activate(true);
         state_->lastPosition = transform()->position();
+        // A teleport: the blend restarts here.
+        state_->prevPosition = state_->stepPosition = p;
         PhysicsWorld::Get().bullet()->updateSingleAabb(b);
     }
 }
@@ -112,6 +117,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
         b->setInterpolationWorldTransform(pose);
         b->activate(true);
         state_->lastRotation = transform()->rotation();
+        state_->prevRotation = state_->stepRotation = transform()->rotation();
         PhysicsWorld::Get().bullet()->updateSingleAabb(b);
     }
 }

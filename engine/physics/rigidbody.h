@@ -2,6 +2,16 @@
 // takes its pose from its transform when added and whenever code moves the transform; after each
 // step a dynamic body writes its pose back. It is a Behaviour so that it follows its object's
 // activation; disabling it takes the body out of the world like deactivating its object.
+//
+// Interpolation: physics steps at 50 Hz, frames come at 60 Hz or more, so a body drawn at its
+// stepped pose moves in uneven hops and a camera following it judders. An interpolated body's
+// transform holds, from the end of the frame's fixed steps to the start of the next frame's, the
+// pose blended between its last two stepped poses (so it lags the physics by under one step).
+// Update, LateUpdate, cameras and rendering see that smooth pose; FixedUpdate, the physics step
+// and contacts see the true one, and `position()` / `rotation()` and every query (ray casts,
+// overlaps) always use the true pose. Moving the transform in code, `SetPosition` and
+// `SetRotation` are teleports: the blend restarts at the new pose instead of smearing towards it;
+// `MovePosition` and `MoveRotation` are blended like the body's own motion.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +48,12 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) != 0;
 }
 
+// How a body's transform follows it between physics steps (see the top of this file).
+enum class RigidbodyInterpolation : uint8_t {
+    None,         // the transform holds the pose of the last step
+    Interpolate,  // the transform holds the pose blended between the last two steps
+};
+
 class Rigidbody : public Behaviour {
     HUSHRUN_TYPE(Rigidbody, Behaviour)
 
@@ -54,6 +70,7 @@ public:
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     float maxAngularVelocity;  // rad/s; the project's default (7) unless set
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
     // World-space velocity (m/s) and angular velocity (rad/s).
     Vector3 velocity() const;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/color.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
@@ -368,9 +369,8 @@ Sprite* SpriteLibrary::Find(std::string_view name) {
     Library& lib = Lib();
     if (!lib.loaded) {
         std::vector<std::string> errors;
-        std::string folder = contentFolder.empty()
-                                 ? std::string(HUSHRUN_SOURCE_DIR) + "/content/sprites"
-                                 : contentFolder;
+        // The content root in use, so that `--content DIR` checks DIR's sprites.
+        std::string folder = contentFolder.empty() ? Content::Root() + "/sprites" : contentFolder;
         LoadFolder(folder, errors);
         for (const std::string& e : errors) Log::Error("Sprites", e);
     }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/validate.h"
 #include "engine/core/content.h"
 #include "engine/core/layers.h"
+#include "engine/render/sprite.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -49,6 +52,27 @@ TEST_F(ValidateTest, ListsEveryErrorOfTheBrokenFolder) {
     for (const std::string& e : expected)
         EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << "missing: " << e;
     EXPECT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
+}
+
+TEST_F(ValidateTest, SpritesResolveInTheFolderBeingChecked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "hushrun_validate_sprites";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "sprites");
+    std::ofstream(dir / "project.json") << R"({ "scenes": ["scenes/s.json"] })";
+    std::ofstream(dir / "sprites" / "only_here.json")
+        << R"({ "size": [8, 8], "shapes": [ { "circle": { "center": [4, 4], "radius": 3 } } ] })";
+    std::ofstream(dir / "scenes" / "s.json") << R"({ "objects": [ { "components": [
+        { "type": "SpriteRenderer", "fields": { "sprite": "only_here" } } ] } ] })";
+    // The game's own sprites were loaded before (as in a run that validates later).
+    ASSERT_NE(engine::SpriteLibrary::Find("coin"), nullptr);
+    auto errors = app::ValidateContent(dir.string());
+    std::vector<std::string> lines;
+    for (auto& e : errors) lines.push_back(e.ToString());
+    EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+    engine::SpriteLibrary::Unload();
+    fs::remove_all(dir);
 }
 
 TEST_F(ValidateTest, AMissingFolderIsAnError) {

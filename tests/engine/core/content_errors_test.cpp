@@ -62,6 +62,26 @@ const BrokenFile kBroken[] = {
          "overrides": { "x": { "Linker": { } } } } ] })",
      "scenes/s.json: /objects/0/overrides/x/Linker: object 'x' of prefab 'prefabs/one.json' has "
      "no component 'Linker'"},
+    {"OverrideIndexOutOfRange", "scenes/s.json",
+     R"({ "objects": [ { "prefab": "prefabs/one.json", "id": "x",
+         "overrides": { "x": { "Kinds[1]": { "count": 2 } } } } ] })",
+     "scenes/s.json: /objects/0/overrides/x/Kinds[1]: object 'x' of prefab 'prefabs/one.json' "
+     "has 1 Kinds, so 'Kinds[1]' is out of range (there is only Kinds[0])"},
+    {"OverrideIndexOfMissingType", "scenes/s.json",
+     R"({ "objects": [ { "prefab": "prefabs/one.json", "id": "x",
+         "overrides": { "x": { "Linker[0]": { } } } } ] })",
+     "scenes/s.json: /objects/0/overrides/x/Linker[0]: object 'x' of prefab 'prefabs/one.json' "
+     "has no component 'Linker'"},
+    {"OverrideKeyMalformed", "scenes/s.json",
+     R"({ "objects": [ { "prefab": "prefabs/one.json", "id": "x",
+         "overrides": { "x": { "Kinds[-1]": { } } } } ] })",
+     "scenes/s.json: /objects/0/overrides/x/Kinds[-1]: 'Kinds[-1]' is not a component key: "
+     "write 'Type' or 'Type[index]' (from 0)"},
+    {"ReferenceIndexOutOfRange", "scenes/s.json",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Kinds" }, { "type": "Kinds",
+         "fields": { "buddy": "#a/Kinds[2]" } } ] } ] })",
+     "scenes/s.json: /objects/0/components/1/fields/buddy: object 'a' has 2 Kinds, so "
+     "'Kinds[2]' is out of range (valid: Kinds[0] to Kinds[1])"},
     {"PrefabWithTwoRoots", "prefabs/two.json", R"({ "objects": [ { }, { } ] })",
      "prefabs/two.json: /objects: a prefab must have exactly one root object (one without a "
      "parent), it has 2"},

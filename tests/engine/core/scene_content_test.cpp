@@ -100,6 +100,31 @@ TEST_F(SceneContentTest, PrefabInstancesTakeOverridesOfAnyObjectInside) {
     EXPECT_TRUE(gun2->activeSelf());
 }
 
+TEST_F(SceneContentTest, OverridesAndReferencesReachAComponentOfATypeByIndex) {
+    Write("prefabs/pair.json", R"({ "objects": [
+        { "id": "pair", "components": [
+            { "type": "Kinds", "fields": { "label": "first" } },
+            { "type": "Linker" },
+            { "type": "Kinds", "fields": { "label": "second" } },
+            { "type": "Kinds", "fields": { "label": "third" } } ] } ] })");
+    Write("scenes/s.json", R"({ "objects": [
+        { "prefab": "prefabs/pair.json", "id": "p",
+          "overrides": { "p": { "Kinds[2]": { "count": 3 }, "Kinds[1]": { "count": 2 },
+                                "Kinds": { "buddy": "#p/Kinds[2]" } } } }
+    ] })");
+    Scene scene = Load("scenes/s.json");
+    ASSERT_EQ(scene.rootCount(), 1);
+    std::vector<Kinds*> kinds = scene.GetRootGameObjects()[0]->GetComponents<Kinds>();
+    ASSERT_EQ(kinds.size(), 3u);
+    // Counted among components of that type only; a bare type name means index 0.
+    EXPECT_EQ(kinds[0]->label, "first");
+    EXPECT_EQ(kinds[0]->count, 0);
+    EXPECT_EQ(kinds[1]->label, "second");
+    EXPECT_EQ(kinds[1]->count, 2);
+    EXPECT_EQ(kinds[2]->count, 3);
+    EXPECT_EQ(kinds[0]->buddy.Get(), kinds[2]);
+}
+
 TEST_F(SceneContentTest, NestedPrefabsAreAddressedByPath) {
     Write("prefabs/barrel.json", R"({ "objects": [
         { "id": "barrel", "name": "Barrel", "components": [ { "type": "Kinds" } ] } ] })");

@@ -39,6 +39,8 @@ TEST_F(PhysicsContentTest, RigidbodyFields) {
          [](const Rigidbody& r) { return r.constraints == C::FreezeRotation; }},
         {"constraints", "\"FreezeAll\"", "\"FreezeAll\"",
          [](const Rigidbody& r) { return r.constraints == C::FreezeAll; }},
+        {"interpolation", "\"Interpolate\"", "\"Interpolate\"",
+         [](const Rigidbody& r) { return r.interpolation == RigidbodyInterpolation::Interpolate; }},
     });
 }
 

@@ -8,6 +8,7 @@
 #include "kitbag/procedural/progress_bar_mesh.h"
 #include "kitbag/procedural/ref_connector.h"
 #include "kitbag/procedural/scheme_swapper.h"
+#include "kitbag/procedural/solid_block.h"
 #include "kitbag/support/kitbag_fixture.h"
 #include "support/field_round_trip.h"
 
@@ -21,6 +22,18 @@ using namespace kitbag;
 using Mode = VariableReference::UseMode;
 
 class ProceduralFieldsTest : public kitbag_test::KitbagTest {};
+
+TEST_F(ProceduralFieldsTest, SolidBlockFields) {
+    CheckFieldCases<SolidBlock>({
+        {"shape", "\"Ramp\"", "\"Ramp\"",
+         [](const SolidBlock& b) { return b.shape == SolidBlock::Shape::Ramp; }},
+        {"size", "[8, 1, 20]", "[8.0, 1.0, 20.0]",
+         [](const SolidBlock& b) { return b.size == engine::Vector3(8, 1, 20); }},
+        {"pivot", "[0, 0.5, 0]", "[0.0, 0.5, 0.0]",
+         [](const SolidBlock& b) { return b.pivot == engine::Vector3(0, 0.5f, 0); }},
+        {"uvScale", "0.5", "0.5", [](const SolidBlock& b) { return b.uvScale == 0.5f; }},
+    });
+}
 
 TEST_F(ProceduralFieldsTest, ProgressBarConnectorAndSwapperFields) {
     CheckFieldCases<ProgressBarMesh>({
