@@ -1,6 +1,7 @@
 // UICurrencyNode2: the keyed counter, its looks and its slide in and out.
 #include "game/economy/ui_currency_node2.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -69,7 +70,9 @@ void UICurrencyNode2::Flew() {
     ScaleIcon();
     autohideTimer = 0;
     if (realCollection) {
-        amountVisual += 1;
+        // Arrivals of an earlier flight still land after a new AddCurrency restarted the number
+        // from the stored balance; they must not carry it past the balance.
+        amountVisual = std::min(amountVisual + 1, GetCurrency());
         TextUpdate(true);
     }
 }
@@ -77,7 +80,8 @@ void UICurrencyNode2::Flew() {
 void UICurrencyNode2::FlyStarts(int count) {
     if (!appeared) Appear(false);
     if (visual == Visual::Singular)
-        if (engine::Image* icon = iconImg.Get()) icon->sprite = count > 0 ? fullCurrency : emptyCurrency;
+        if (engine::Image* icon = iconImg.Get())
+            icon->sprite = count > 0 ? fullCurrency : emptyCurrency;
 }
 
 void UICurrencyNode2::AddCurrencyInstant(int count) {
@@ -144,8 +148,8 @@ void UICurrencyNode2::Appear(bool instant) {
     if (engine::RectTransform* r = rt.Get()) {
         engine::Tweens::Kill(r);
         r->SetAnchoredPosition({SLIDE_X, r->anchoredPosition().y});
-        auto tween = engine::UiTweens::AnchorPosX(r, 0, 0.6f)
-                         .SetEase(engine::Ease::OutElastic, 1.0f, 1.0f);
+        auto tween =
+            engine::UiTweens::AnchorPosX(r, 0, 0.6f).SetEase(engine::Ease::OutElastic, 1.0f, 1.0f);
         if (instant) tween.Complete();
     }
     autohideTimer = 0;

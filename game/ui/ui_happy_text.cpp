@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -26,9 +27,9 @@ void UIHappyText::Describe(engine::ClassBuilder<UIHappyText>& b) {
 }
 
 UIHappyText::UIHappyText()
-    : happyWords{"SUCH WOW!", "AMAZING!",     "EXCELLENT!", "DAAAAAMN!!", "OMG!",
-                 "INCREDIBLE!", "NOICE!",     "WONDERFUL!", "BUT HOW?!",  "UNSTOPPABLE!",
-                 "FANTASTIC!",  "SIC!",       "GODLIKE!",   "AWESOME!"} {}
+    : happyWords{"SUCH WOW!",   "AMAZING!", "EXCELLENT!", "DAAAAAMN!!", "OMG!",
+                 "INCREDIBLE!", "NOICE!",   "WONDERFUL!", "BUT HOW?!",  "UNSTOPPABLE!",
+                 "FANTASTIC!",  "SIC!",     "GODLIKE!",   "AWESOME!"} {}
 
 void UIHappyText::Awake() {
     if (!instance) instance = this;

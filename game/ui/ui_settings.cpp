@@ -120,8 +120,7 @@ void UISettings::CloseSettings() {
 void UISettings::CloseSettingsInstant() {
     SetButtonsActive(false);
     StopMotion();
-    if (engine::Image* bg = bgImg.Get())
-        bg->rectTransform()->SetSizeDelta({WIDTH, CLOSED_HEIGHT});
+    if (engine::Image* bg = bgImg.Get()) bg->rectTransform()->SetSizeDelta({WIDTH, CLOSED_HEIGHT});
     if (engine::Image* gear = settimgsImg.Get())
         gear->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, CLOSED_ANGLE));
 }
