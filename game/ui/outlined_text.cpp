@@ -14,7 +14,8 @@ void OutlinedText::Describe(engine::ClassBuilder<OutlinedText>& b) {
     b.Field("outlineColor", &OutlinedText::outlineColor)
         .Field("outlineWidth", &OutlinedText::outlineWidth)
         .Field("shadowColor", &OutlinedText::shadowColor)
-        .Field("shadowOffset", &OutlinedText::shadowOffset);
+        .Field("shadowOffset", &OutlinedText::shadowOffset)
+        .Field("bold", &OutlinedText::bold);
 }
 
 void OutlinedText::PopulateDrawList(engine::CanvasDrawList& list,
@@ -27,7 +28,15 @@ void OutlinedText::PopulateDrawList(engine::CanvasDrawList& list,
                                          {D, D}, {-D, D}, {D, -D}, {-D, -D}};
         for (const engine::Vector2& d : dirs) AddCopy(list, state, d * outlineWidth, outlineColor);
     }
+    const size_t before = list.texts.size();
     engine::Text::PopulateDrawList(list, state);
+    Embolden(list, before);
+}
+
+void OutlinedText::Embolden(engine::CanvasDrawList& list, size_t before) const {
+    if (!bold || list.texts.size() == before) return;
+    const engine::UiText& t = list.texts.back();
+    for (uint32_t i = 0; i < t.runCount; ++i) list.runs[t.firstRun + i].bold = true;
 }
 
 void OutlinedText::AddCopy(engine::CanvasDrawList& list, const engine::CanvasWalkState& state,
@@ -35,6 +44,7 @@ void OutlinedText::AddCopy(engine::CanvasDrawList& list, const engine::CanvasWal
     const size_t before = list.texts.size();
     engine::Text::PopulateDrawList(list, state);
     if (list.texts.size() == before) return;
+    Embolden(list, before);
     engine::UiText& t = list.texts.back();
     // The offset in screen pixels: through the rect's screen map, without its translation.
     engine::RectTransform* rt = rectTransform();

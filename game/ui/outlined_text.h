@@ -21,6 +21,8 @@ public:
     engine::Color shadowColor{0.09f, 0.1f, 0.16f, 0.55f};
     // Reference units (x right, y up); zero draws no shadow.
     engine::Vector2 shadowOffset{0, -6};
+    // Draws every run bold (numbers set from code carry no tags).
+    bool bold = true;
 
     void PopulateDrawList(engine::CanvasDrawList& list,
                           const engine::CanvasWalkState& state) const override;
@@ -28,6 +30,8 @@ public:
     static void Describe(engine::ClassBuilder<OutlinedText>& b);
 
 private:
+    // Makes the runs of the text entry just added bold, when asked.
+    void Embolden(engine::CanvasDrawList& list, size_t before) const;
     // Adds the text once more, moved by `offset` reference units and recoloured.
     void AddCopy(engine::CanvasDrawList& list, const engine::CanvasWalkState& state,
                  const engine::Vector2& offset, const engine::Color& tint) const;
