@@ -41,14 +41,15 @@ void HudDemo::Update() {
             if (!Due(0.9f)) return;
             Strike(0, 6);
             m->Kill(2);
-            m->Perfect();
+            // The world-anchored form, over the nearest guard, with its sparkles.
+            if (UIHappyText* h = happyText.Get(); h && !guards.empty() && guards[0])
+                h->PlaceText(guards[0]->position(), true, "");
             break;
         case 2:
             if (!Due(1.7f)) return;
             Strike(1, 12);
             m->Kill(1);
-            if (UIHappyText* h = happyText.Get(); h && guards.size() > 1 && guards[1])
-                h->PlaceText(guards[1]->position(), true, "");
+            m->Perfect();
             break;
         case 3:
             if (!Due(2.4f)) return;
