@@ -80,10 +80,9 @@ void HudDemo::Strike(int guard, int coins) {
     if (guard >= static_cast<int>(guards.size())) return;
     engine::Transform* g = guards[guard].Get();
     if (!g) return;
-    // Knocked over backwards, away from the camera.
-    engine::Tweens::LocalRotate(g, {80, g->localEulerAngles().y, 0}, 0.45f)
+    // Knocked flat onto its back, about its feet.
+    engine::Tweens::LocalRotate(g, {-88, g->localEulerAngles().y, 0}, 0.5f)
         .SetEase(engine::Ease::OutBounce);
-    engine::Tweens::MoveY(g, g->position().y - 0.45f, 0.45f).SetEase(engine::Ease::OutBounce);
     UICurrencyAdder2* a = adder.Get();
     engine::Camera* c = cam.Get();
     if (coins > 0 && a && c) {
