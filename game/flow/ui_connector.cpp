@@ -1,6 +1,9 @@
 // UIConnector's getters.
 #include "game/flow/ui_connector.h"
 
+#include "game/ui/ui_death_screen.h"
+#include "game/ui/ui_end_node.h"
+#include "game/ui/ui_game_menu.h"
 #include "kitbag/utils/d_log.h"
 
 namespace game {
@@ -33,6 +36,12 @@ engine::Ref<UIEndNode> UIConnector::GetEndNode() {
 engine::Ref<ControlsSwapper> UIConnector::GetControlsSwapper() {
     UIConnector* c = Registry();
     return c ? c->controlsSwapper : engine::Ref<ControlsSwapper>();
+}
+
+void UIConnector::Describe(engine::ClassBuilder<UIConnector>& b) {
+    b.Field("uiDeathScreen", &UIConnector::uiDeathScreen);
+    b.Field("uiEndNode", &UIConnector::uiEndNode);
+    b.Field("uiGameMenu", &UIConnector::uiGameMenu);
 }
 
 HUSHRUN_REGISTER_TYPE(UIConnector)
