@@ -14,7 +14,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 
 namespace engine {
 

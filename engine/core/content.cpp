@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/class_description.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -392,7 +393,7 @@ void Content::InstallSceneResolver() {
                 return {};
             }
             return [staged](Scene scene) {
-                SceneManager::AdoptTemplates(staged->roots, staged->created, scene);
+                SceneManagerInternal::AdoptTemplates(staged->roots, staged->created, scene);
             };
         });
 }

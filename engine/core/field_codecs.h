@@ -384,6 +384,7 @@ struct FieldCodec<R> {
 
 namespace detail {
 void MakeEmptyArray(DataOut out);
+void MakeEmptyObject(DataOut out);
 }
 
 inline void FieldCodec<AnimationCurve>::Write(const AnimationCurve& c, DataOut out, WriteContext&) {
