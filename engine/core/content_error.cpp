@@ -14,7 +14,6 @@ void ReadContext::ExpectError(const DataValue& at, const std::string& expected) 
     Error(at, "expected " + expected + ", got " + at.Describe());
 }
 
-
 namespace {
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

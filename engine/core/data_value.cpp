@@ -34,7 +34,6 @@ void EscapePointerToken(const std::string& key, std::string& out) {
 }
 }  // namespace
 
-
 DataValue DataValue::Root(const void* json, const std::string* file, const std::string* pointer) {
     DataValue v;
     v.json_ = json;
@@ -203,7 +202,6 @@ DataOut DataOut::Member(const std::string& key) {
 void detail::MakeEmptyArray(DataOut out) {
     W(out.RawJson()) = Json::array();
 }
-
 
 void detail::MakeEmptyObject(DataOut out) {
     W(out.RawJson()) = Json::object();

@@ -2,6 +2,10 @@
 // prefab files into detached objects. Not for game code.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
