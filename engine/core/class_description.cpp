@@ -3,6 +3,7 @@
 #include "engine/core/class_description.h"
 
 #include <map>
+#include <set>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,10 @@ std::map<std::type_index, std::vector<EnumEntry>>& EnumTable() {
     static std::map<std::type_index, std::vector<EnumEntry>> t;
     return t;
 }
+std::set<std::type_index>& FlagEnums() {
+    static std::set<std::type_index> t;
+    return t;
+}
 }  // namespace
 
 const std::vector<EnumEntry>* FindEnumNames(const std::type_info& type) {
@@ -28,8 +33,16 @@ const std::vector<EnumEntry>* FindEnumNames(const std::type_info& type) {
     return it == t.end() ? nullptr : &it->second;
 }
 
-void DeclareEnumNames(const std::type_info& type, std::vector<EnumEntry> names) {
+bool IsFlagEnum(const std::type_info& type) {
+    return FlagEnums().count(type) != 0;
+}
+
+void DeclareEnumNames(const std::type_info& type, std::vector<EnumEntry> names, bool flags) {
     EnumTable()[type] = std::move(names);
+    if (flags)
+        FlagEnums().insert(type);
+    else
+        FlagEnums().erase(type);
 }
 
 // ---- Descriptions ----
@@ -142,6 +155,25 @@ void WalkFields(Object& obj, FieldVisitor visitor) {
 void WalkFields(GameObject& go, FieldVisitor visitor) {
     for (Component* c : std::vector<Component*>(go.GetAllComponents()))
         if (Exists(c)) WalkFields(*c, visitor);
+}
+
+void ClassDescription::WriteSchema(DataOut out) const {
+    Json properties = Json::object();
+    for (const FieldInfo& f : fields_)
+        if (f.schema) f.schema(DataOut(&properties[f.name]));
+    Json& j = *static_cast<Json*>(out.RawJson());
+    j = Json{
+        {"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
+}
+
+void WriteFieldsSchema(const TypeInfo& type, DataOut out) {
+    Json properties = Json::object();
+    ForEachField(type, [&](const ClassDescription&, const FieldInfo& f) {
+        if (f.schema) f.schema(DataOut(&properties[f.name]));
+    });
+    Json& j = *static_cast<Json*>(out.RawJson());
+    j = Json{
+        {"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
 }
 
 std::string DumpFields(const Object& obj) {

@@ -18,6 +18,9 @@ namespace {
 const Json& J(const void* p) {
     return *static_cast<const Json*>(p);
 }
+Json& W(DataOut out) {
+    return *static_cast<Json*>(out.RawJson());
+}
 }  // namespace
 
 // ---- References ----
@@ -184,7 +187,7 @@ std::string EnumExpected(const std::type_info& type) {
     if (!names || names->empty()) return "an integer (the enum has no declared names)";
     std::string s = "one of ";
     for (size_t i = 0; i < names->size(); ++i) s += (i ? ", " : "") + (*names)[i].name;
-    return s + " (a list of them for flags, or an integer)";
+    return s + (IsFlagEnum(type) ? " (a list of them, or their number)" : " (or its number)");
 }
 
 namespace {
@@ -203,16 +206,38 @@ bool ReadEnumName(const DataValue& in, const std::vector<EnumEntry>* names, int6
                       DidYouMean(in.AsString(), known));
     return false;
 }
+
+// A number is a value only when the enum declares it (or, for flags, when it is made of
+// declared bits): anything else would reach code that switches over the enum.
+bool IsDeclaredValue(const std::vector<EnumEntry>& names, bool flags, int64_t v) {
+    int64_t bits = 0;
+    for (const EnumEntry& e : names) {
+        if (e.value == v) return true;
+        bits |= e.value;
+    }
+    return flags && v > 0 && (v & ~bits) == 0;
+}
 }  // namespace
 
-bool ReadEnum(const DataValue& in, const std::type_info& type, int64_t& out, ReadContext& ctx) {
+bool ReadEnum(const DataValue& in, const std::type_info& type, int64_t min, int64_t max,
+              int64_t& out, ReadContext& ctx) {
     const std::vector<EnumEntry>* names = FindEnumNames(type);
+    const bool flags = IsFlagEnum(type);
     if (in.IsInteger()) {
-        out = in.AsInt();
+        int64_t v = 0;
+        if (!ReadInteger(in, min, max, v, ctx)) return false;
+        if (names && !names->empty() && !IsDeclaredValue(*names, flags, v)) {
+            ctx.Error(in, std::to_string(v) +
+                              (flags ? " is not made of the enum's flags"
+                                     : " is not a value of the enum") +
+                              "; expected " + EnumExpected(type));
+            return false;
+        }
+        out = v;
         return true;
     }
     if (in.IsString()) return ReadEnumName(in, names, out, ctx, type);
-    if (in.IsArray()) {
+    if (in.IsArray() && flags) {
         int64_t v = 0;
         bool ok = true;
         for (size_t i = 0; i < in.Size(); ++i) {
@@ -242,6 +267,10 @@ void WriteEnum(const std::type_info& type, int64_t v, DataOut out) {
                 out.SetString(e.name);
                 return;
             }
+        if (!IsFlagEnum(type)) {
+            out.SetInt(v);
+            return;
+        }
         // A set of single-bit flags, when the names cover every bit.
         int64_t covered = 0;
         std::vector<const EnumEntry*> parts;
@@ -369,6 +398,79 @@ bool ReadKeyframe(const DataValue& in, Keyframe& out, ReadContext& ctx) {
 void WriteKeyframe(const Keyframe& k, DataOut out) {
     float f[] = {k.time, k.value, k.inTangent, k.outTangent};
     WriteFloats(f, 4, out);
+}
+
+}  // namespace detail
+
+// ---- Schemas (hushrun --schema) ----
+
+namespace detail {
+
+void DescriptionSchema(const std::string& expected, DataOut out) {
+    W(out) = Json{{"description", expected}};
+}
+
+void TypeSchema(const char* type, const std::string& description, DataOut out) {
+    W(out) = Json{{"type", type}};
+    if (!description.empty()) W(out)["description"] = description;
+}
+
+void IntegerSchema(int64_t min, int64_t max, DataOut out) {
+    W(out) = Json{{"type", "integer"}, {"minimum", min}, {"maximum", max}};
+}
+
+void EnumSchema(const std::type_info& type, DataOut out) {
+    const std::vector<EnumEntry>* names = FindEnumNames(type);
+    if (!names || names->empty()) {
+        TypeSchema("integer", EnumExpected(type), out);
+        return;
+    }
+    Json nameList = Json::array(), values = Json::array();
+    for (const EnumEntry& e : *names) {
+        nameList.push_back(e.name);
+        values.push_back(e.value);
+    }
+    Json byName = {{"enum", nameList}};
+    if (IsFlagEnum(type))
+        W(out) = Json{{"anyOf",
+                       {byName,
+                        {{"type", "array"}, {"items", byName}, {"uniqueItems", true}},
+                        {{"type", "integer"}, {"minimum", 0}}}}};
+    else
+        W(out) = Json{{"anyOf", {byName, {{"enum", values}}}}};
+    W(out)["description"] = EnumExpected(type);
+}
+
+void NumberArraySchema(size_t n, DataOut out) {
+    W(out) =
+        Json{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", n}, {"maxItems", n}};
+}
+
+void ColorSchema(DataOut out) {
+    W(out) = Json{{"anyOf",
+                   {{{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}},
+                    {{"type", "array"},
+                     {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
+                     {"minItems", 3},
+                     {"maxItems", 4}}}},
+                  {"description", FieldCodec<Color>::Expected()}};
+}
+
+void LayerMaskSchema(DataOut out) {
+    W(out) = Json{{"anyOf",
+                   {{{"type", "array"}, {"items", {{"type", "string"}}}},
+                    {{"type", "integer"}, {"minimum", 0}}}},
+                  {"description", FieldCodec<LayerMask>::Expected()}};
+}
+
+void ArraySchema(void (*items)(DataOut), DataOut out) {
+    Json itemSchema;
+    items(DataOut(&itemSchema));
+    W(out) = Json{{"type", "array"}, {"items", std::move(itemSchema)}};
+}
+
+void ReferenceSchema(const std::string& description, DataOut out) {
+    W(out) = Json{{"type", {"string", "null"}}, {"description", description}};
 }
 
 }  // namespace detail
