@@ -20,6 +20,11 @@ class GameObject;
 
 namespace content_internal {
 
+// Parses JSON text strictly (json_document.cpp): false, `out` null and one error naming `file`
+// with the line and column when it is malformed.
+bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
+                   std::vector<ContentError>& errors);
+
 // Reads and parses a content file; null (with an error giving line and column for malformed
 // JSON) when it cannot. With `cache`, a file is read once per run.
 std::shared_ptr<const nlohmann::json> ParseFile(const std::string& path,
