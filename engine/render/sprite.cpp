@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/color.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
@@ -248,11 +249,9 @@ Library& Lib() {
 bool SpriteLibrary::Rasterize(std::string_view text, const std::string& fileName, SpriteImage& out,
                               std::string& error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
-        error = fileName + ": malformed JSON: " + e.what();
+    std::vector<ContentError> errors;
+    if (!content_internal::ParseJsonText(std::string(text), fileName, j, errors)) {
+        error = errors.front().ToString();  // names the line and column
         return false;
     }
     try {
