@@ -197,7 +197,9 @@ void PublisherSdk::RevokeGdprConsent() {
 int PublisherSdk::GetRemoteInt(const std::string& key, int fallback) {
     const engine::JsonDocument* r = Remote();
     if (!r) return fallback;
-    engine::DataValue value = r->Root().Member(key);
+    // Views point at their parent view: the root must outlive the member.
+    const engine::DataValue root = r->Root();
+    const engine::DataValue value = root.Member(key);
     if (!value.IsPresent()) return fallback;
     // Anything but a whole number that fits an int (a string, 1.5, 1e10) is as unusable as a
     // missing key: the default, not a converted or wrapped value.
