@@ -63,6 +63,17 @@ TEST_F(SchemaTest, EnumsListTheirMembers) {
     EXPECT_EQ(constraints.at(1).at("items"), constraints.at(0));
 }
 
+TEST_F(SchemaTest, VariableReferencesTakeTheConstantOrAVariable) {
+    const Json& forms = Field("TriggerOnTimer", "time").at("anyOf");
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms.at(0).at("type"), "number");
+    const Json& members = forms.at(1).at("properties");
+    EXPECT_EQ(members.at("constant").at("type"), "number");
+    EXPECT_EQ(members.at("useMode").at("anyOf").at(0).at("enum"),
+              Json({"useConstant", "useVariable", "monitorVariable"}));
+    EXPECT_EQ(forms.at(1).at("additionalProperties"), false);
+}
+
 TEST_F(SchemaTest, FilesAreScenesOfComponentsOrDataAssets) {
     const Json& defs = schema.at("$defs");
     EXPECT_TRUE(Lists(defs.at("component").at("oneOf"), "Rigidbody"));
