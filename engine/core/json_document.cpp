@@ -92,6 +92,8 @@ struct JsonDocument::Data {
     Json json;
     std::string file;
     std::string pointer;  // always "": the root
+    // Points into this record, which stays put when the document moves.
+    DataValue root = DataValue::Root(&json, &file, &pointer);
 };
 
 JsonDocument::JsonDocument() : d_(std::make_unique<Data>()) {}
@@ -120,8 +122,9 @@ bool JsonDocument::Load(const std::string& path, std::vector<ContentError>& erro
     return Parse(buffer.str(), path, errors);
 }
 
-DataValue JsonDocument::Root() const {
-    return DataValue::Root(&d_->json, &d_->file, &d_->pointer);
+const DataValue& JsonDocument::Root() const {
+    static const DataValue none;  // a moved-from document holds nothing
+    return d_ ? d_->root : none;
 }
 
 }  // namespace engine

@@ -27,8 +27,9 @@ public:
     // malformed.
     bool Load(const std::string& path, std::vector<ContentError>& errors);
 
-    // A view of the whole document; valid while the document lives and is not parsed again.
-    DataValue Root() const;
+    // A view of the whole document, kept by the document (so views of its members made from it
+    // stay valid while the document lives and is not parsed again).
+    const DataValue& Root() const;
 
 private:
     struct Data;
