@@ -18,6 +18,7 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void BM_LoadScene2000(benchmark::State& state) {
         loadSeconds += std::chrono::duration<double>(t1 - t0).count();
         parseSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.PauseTiming();
-        SceneManager::UnloadAll();
+        SceneManagerInternal::UnloadAll();
         state.ResumeTiming();
     }
     state.counters["load_to_parse_ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;

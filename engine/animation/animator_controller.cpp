@@ -14,7 +14,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 
 namespace engine {
 
@@ -110,13 +110,13 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
+// The shared strict parse: malformed files are named with the line and column.
 Json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
-        throw ControllerError(file + ": malformed JSON: " + e.what());
-    }
+    Json j;
+    std::vector<ContentError> errors;
+    if (!content_internal::ParseJsonText(text, file, j, errors))
+        throw ControllerError(errors.front().ToString());
+    return j;
 }
 
 ClipChannel ParseChannel(Reader& r, const Json& j, const std::string& at) {

@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/class_description.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -33,45 +34,6 @@ std::map<std::string, std::shared_ptr<const Json>>& ParseCache() {
     return cache;
 }
 
-// Reads a document without building it, only to learn the byte at which it goes wrong.
-struct ErrorFinder : nlohmann::json_sax<Json> {
-    size_t byte = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const Json::exception&) override {
-        byte = position;
-        return false;
-    }
-};
-size_t ErrorByte(const std::string& text) {
-    ErrorFinder finder;
-    Json::sax_parse(text, &finder);
-    return finder.byte;
-}
-
-// Line and column (1-based) of a byte offset.
-void LineColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
 }  // namespace
 
 void Content::SetRoot(const std::string& dir) {
@@ -124,32 +86,7 @@ std::shared_ptr<const Json> ParseFile(const std::string& path, std::vector<Conte
     buffer << in.rdbuf();
     std::string text = buffer.str();
     auto doc = std::make_shared<Json>();
-    size_t byte = 0;
-    std::string reason;
-    try {
-        *doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        byte = e.byte;
-        std::string what = e.what();
-        // nlohmann's text starts with its own "[json.exception.parse_error.101] parse error at
-        // line L, column C: "; keep the reason only.
-        auto colon = what.find(": ", what.find("parse error"));
-        reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    } catch (const Json::exception& e) {
-        // A number beyond a double ("1e999"): its exception has no position, a SAX pass does.
-        byte = ErrorByte(text);
-        std::string what = e.what();
-        auto bracket = what.find("] ");
-        reason = bracket == std::string::npos ? what : what.substr(bracket + 2);
-    }
-    if (!reason.empty()) {
-        size_t line = 0, column = 0;
-        LineColumn(text, byte > 0 ? byte - 1 : 0, line, column);
-        errors.push_back({path,
-                          "line " + std::to_string(line) + ", column " + std::to_string(column),
-                          "malformed JSON: " + reason});
-        return nullptr;
-    }
+    if (!ParseJsonText(text, path, *doc, errors)) return nullptr;
     if (cache) ParseCache()[path] = doc;
     return doc;
 }
@@ -392,7 +329,7 @@ void Content::InstallSceneResolver() {
                 return {};
             }
             return [staged](Scene scene) {
-                SceneManager::AdoptTemplates(staged->roots, staged->created, scene);
+                SceneManagerInternal::AdoptTemplates(staged->roots, staged->created, scene);
             };
         });
 }

@@ -7,10 +7,11 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ void Engine::RemoveSubsystem(Subsystem* s) {
 
 void Engine::Step(double realDelta) {
     // 1. a pending scene load
-    SceneManager::ProcessPendingLoad();
+    SceneManagerInternal::ProcessPendingLoad();
     // 2. input
     EachSubsystem([](Subsystem* s) { s->ReadInput(); });
     // 3. time
@@ -109,10 +110,10 @@ void Engine::Step(double realDelta) {
 }
 
 void Engine::Reset() {
-    SceneManager::UnloadAll();
+    SceneManagerInternal::UnloadAll();
     Assets::UnloadAll();
     Content::ClearCache();
-    SceneManager::ClearTemplates();
+    SceneManagerInternal::ClearTemplates();
     Lifecycle::Reset();
     EachSubsystem([](Subsystem* s) { s->Reset(); });
     fixedAccumulator = 0;

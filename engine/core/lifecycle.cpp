@@ -1,6 +1,6 @@
 // The object model's machinery: wake and enable, run lists in first-enabled order, deferred
 // destruction and coroutine resumption.
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 
 #include <algorithm>
 #include <deque>

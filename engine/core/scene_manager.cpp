@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
+#include "engine/core/internal/scene_manager_internal.h"
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -242,13 +243,13 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     return true;
 }
 
-void SceneManager::ProcessPendingLoad() {
+void SceneManagerInternal::ProcessPendingLoad() {
     auto& s = S();
     if (!s.pending) return;
     PendingLoad p = *s.pending;
     s.pending.reset();
     std::string error;
-    if (!LoadSceneNow(p.key, p.mode, error))
+    if (!SceneManager::LoadSceneNow(p.key, p.mode, error))
         Log::Error("SceneManager", "scene '" + p.key + "' did not load: " + error);
 }
 
@@ -299,14 +300,14 @@ Scene SceneManager::CreateScene(const std::string& name) {
     return Scene::FromHandle(handle);
 }
 
-void SceneManager::UnloadAll() {
+void SceneManagerInternal::UnloadAll() {
     auto& s = S();
     s.pending.reset();
     while (!s.loaded.empty()) UnloadScene(s.loaded.back());
     s.active = 0;
 }
 
-void SceneManager::ClearTemplates() {
+void SceneManagerInternal::ClearTemplates() {
     auto& t = S().templates;
     while (!t.roots.empty()) {
         if (t.roots.front()->IsDestroyed())
@@ -316,9 +317,9 @@ void SceneManager::ClearTemplates() {
     }
 }
 
-void SceneManager::AdoptTemplates(const std::vector<GameObject*>& roots,
-                                  const std::vector<GameObject*>& created, Scene scene,
-                                  Transform* parent) {
+void SceneManagerInternal::AdoptTemplates(const std::vector<GameObject*>& roots,
+                                          const std::vector<GameObject*>& created, Scene scene,
+                                          Transform* parent) {
     SceneData* data = scene.Data();
     if (!data) return;
     auto& store = S().templates;
@@ -340,7 +341,7 @@ void SceneManager::AdoptTemplates(const std::vector<GameObject*>& roots,
         WakeObjects(created);
 }
 
-SceneData* SceneManager::TemplateStore() {
+SceneData* SceneManagerInternal::TemplateStore() {
     return &S().templates;
 }
 

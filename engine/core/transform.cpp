@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -231,14 +232,21 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
         ++lineNumber;
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string_view::npos || line[first] == '#') continue;
+        const std::string where = std::string(source) + ":" + std::to_string(lineNumber);
+        json obj;
+        std::vector<ContentError> errors;
+        // The shared strict parse; its error gives the column within the line.
+        if (!content_internal::ParseJsonText(std::string(line), where, obj, errors)) {
+            const ContentError& e = errors.front();
+            error = where + ": " + e.pointer.substr(e.pointer.find("column")) + ": " + e.message;
+            return std::nullopt;
+        }
         try {
-            json obj = json::parse(line);
             TimedInputEvent e = ParseLine(obj, previousFrame);
             previousFrame = e.frame;
             timeline.events.push_back(e);
-        } catch (const json::exception& ex) {  // syntax, or a number beyond a double
-            error = std::string(source) + ":" + std::to_string(lineNumber) +
-                    ": not a JSON object (" + ex.what() + ")";
+        } catch (const json::exception& ex) {
+            error = where + ": " + ex.what();
             return std::nullopt;
         } catch (const LineError& ex) {
             error = std::string(source) + ":" + std::to_string(lineNumber) + ": " + ex.what;

@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // around each step, joints, and contact pairs turned into messages.
 //
 // Index: [setup] [colliders] [bodies] [joints] [sync] [step] [contacts] [messages]
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 // The offline publisher SDK: events as JSON lines, remote values from a file, counted ad calls.
 #include "game/services/sdk/publisher_sdk.h"
 
-#include <climits>
 #include <cstdint>
 #include <cctype>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -23,7 +23,7 @@ struct State {
     PublisherSdkConfig config;
     PublisherSdk::Counters counters;
     bool initLogged = false;
-    std::optional<nlohmann::json> remote;  // loaded on first use
+    std::optional<engine::JsonDocument> remote;  // loaded on first use
     bool remoteLoaded = false;
 };
 
@@ -85,19 +85,21 @@ public:
 };
 SdkClock sdkClock;
 
-const nlohmann::json* Remote() {
+const engine::JsonDocument* Remote() {
     auto& s = S();
     if (!s.remoteLoaded) {
         s.remoteLoaded = true;
         if (!s.config.dataFolder.empty()) {
             std::string path = s.config.dataFolder + "/remote_config.json";
-            std::ifstream in(path);
-            if (in) {
-                auto j = nlohmann::json::parse(in, nullptr, false);
-                if (j.is_discarded() || !j.is_object())
-                    engine::Log::Warning(kSource, path + " is not a JSON object; using defaults");
+            if (std::ifstream(path)) {
+                std::vector<engine::ContentError> errors;
+                engine::JsonDocument doc;
+                if (!doc.Load(path, errors) || !doc.Root().IsObject())
+                    engine::Log::Warning(kSource, (errors.empty() ? path + ": not a JSON object"
+                                                                  : errors[0].ToString()) +
+                                                      "; using defaults");
                 else
-                    s.remote = std::move(j);
+                    s.remote = std::move(doc);
             }
         }
     }
@@ -193,15 +195,18 @@ void PublisherSdk::RevokeGdprConsent() {
 }
 
 int PublisherSdk::GetRemoteInt(const std::string& key, int fallback) {
-    const nlohmann::json* r = Remote();
+    const engine::JsonDocument* r = Remote();
     if (!r) return fallback;
-    auto it = r->find(key);
-    if (it == r->end() || !it->is_number_integer()) return fallback;
-    // A whole number beyond an int is as unusable as a string: the default, not a wrapped value.
-    if (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(INT_MAX)
-                                 : it->get<int64_t>() < INT_MIN || it->get<int64_t>() > INT_MAX)
-        return fallback;
-    return it->get<int>();
+    // Views point at their parent view: the root must outlive the member.
+    const engine::DataValue root = r->Root();
+    const engine::DataValue value = root.Member(key);
+    if (!value.IsPresent()) return fallback;
+    // Anything but a whole number that fits an int (a string, 1.5, 1e10) is as unusable as a
+    // missing key: the default, not a converted or wrapped value.
+    std::vector<engine::ContentError> ignored;
+    engine::ReadContext ctx(ignored);
+    int v = fallback;
+    return ctx.Read(value, v) ? v : fallback;
 }
 
 const PublisherSdk::Counters& PublisherSdk::counters() {

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(SceneContentTest, ABrokenSceneDoesNotLoadAndTheGameStaysWhereItIs) {
     EXPECT_EQ(SceneManager::GetActiveScene(), good);
     EXPECT_TRUE(Exists(keeper));
     EXPECT_EQ(FindAnywhere("Intruder"), nullptr);
-    EXPECT_EQ(SceneManager::TemplateStore()->roots.size(), 0u) << "nothing left off-stage";
+    EXPECT_EQ(SceneManagerInternal::TemplateStore()->roots.size(), 0u) << "nothing left off-stage";
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.front(),
               "scenes/bad.json: /objects/0/components/0/fields/speed: expected a number, got the "

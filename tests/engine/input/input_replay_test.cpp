@@ -77,7 +77,9 @@ TEST_F(InputReplayTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
         const char* message;  // expected after "bad.jsonl:2: "
     };
     const Case cases[] = {
-        {"{\"frame\": 1, \"touch\": \"down\"", "not a JSON object"},
+        {"{\"frame\": 1, \"touch\": \"down\"",
+         "column 29: malformed JSON: syntax error while parsing object - unexpected end of input; "
+         "expected '}'"},
         {"[1, 2]", "expected an object like {\"frame\": 1, \"touch\": \"down\", ...}, got [1,2]"},
         {"{\"touch\": \"down\", \"id\": 0, \"x\": 1, \"y\": 1}", "missing \"frame\""},
         {"{\"frame\": 0, \"key\": \"down\", \"code\": \"A\"}",

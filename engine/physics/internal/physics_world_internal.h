@@ -3,6 +3,10 @@
 // engine/physics sources (and the physics benchmark's raw baseline) include this.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
