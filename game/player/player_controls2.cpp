@@ -5,6 +5,8 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "game/flow/game_controller.h"
+#include "game/player/camera_controller2.h"
 #include "kitbag/utils/input_helper.h"
 
 namespace game {
@@ -108,7 +110,9 @@ void PlayerControls2::Update() {
 }
 
 bool PlayerControls2::GameCameraEnabled() {
-    return true;
+    const GameController* gc = GameController::instance().Get();
+    const CameraController2* cam = gc ? gc->gameCamera.Get() : nullptr;
+    return !cam || cam->enabled();
 }
 
 void PlayerControls2::Describe(engine::ClassBuilder<PlayerControls2>& b) {

@@ -11,7 +11,8 @@
 //   stick never turns toward the screen corner that a missing touch would be measured from.
 // - The speed factor is written once per frame, with the ramp's value; the step that sets it to 0
 //   or 1 on the way is not written, so listeners never see the transient value.
-// - Without a game controller in the scene (a test or a sandbox) the stick always steers.
+// - Without a game controller or game camera in the scene (a test or a sandbox) the stick
+//   always steers, as the character treats such a level as being played.
 #pragma once
 
 #include "engine/core/class_description.h"

@@ -8,7 +8,10 @@ namespace game {
 HUSHRUN_REGISTER_TYPE(SeeThroughObject)
 
 void SeeThroughObject::Switch(bool toHidden) {
-    if (toHidden) hideTimer = 0;
+    if (toHidden) {
+        hideTimer = 0;
+        hitFrame_ = engine::Time::frameCount;
+    }
     if (toHidden == hidden) return;
     hidden = toHidden;
     if (engine::GameObject* h = hiddenObj.Get()) h->SetActive(hidden);
@@ -16,7 +19,8 @@ void SeeThroughObject::Switch(bool toHidden) {
 }
 
 void SeeThroughObject::LateUpdate() {
-    if (!hidden) return;
+    // The frame of a hit does not count, whichever of us runs first in it.
+    if (!hidden || hitFrame_ == engine::Time::frameCount) return;
     hideTimer += engine::Time::deltaTime;
     if (hideTimer > SHOW_DELAY) Switch(false);
 }

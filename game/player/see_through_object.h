@@ -4,7 +4,8 @@
 //
 // Put the collider on the object that carries this component, not on either version, so the
 // scanner keeps hitting it while the versions swap. Switching activates one version and
-// deactivates the other; an empty version link is skipped.
+// deactivates the other; an empty version link is skipped. The timer counts the frames after
+// the last hit, so the return does not depend on whether the scanner or the object runs first.
 #pragma once
 
 #include "engine/core/class_description.h"
@@ -35,6 +36,9 @@ public:
     void LateUpdate() override;
 
     static void Describe(engine::ClassBuilder<SeeThroughObject>& b);
+
+private:
+    int hitFrame_ = -1;  // the frame of the last Switch(true)
 };
 
 }  // namespace game

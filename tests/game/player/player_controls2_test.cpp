@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "controls_fixture.h"
+#include "game/flow/game_controller.h"
+#include "game/player/camera_controller2.h"
 
 namespace {
 
@@ -190,6 +192,31 @@ TEST_F(PlayerControls2Test, KeysSteerThroughTheSameStickAndRamp) {
     controls->keyboardSteering = false;
     Frames(1);
     EXPECT_FALSE(controls->holding);
+}
+
+}  // namespace
+
+namespace {
+
+// With the level's game controller: a disabled game camera (death, results screen) freezes the
+// stick while the ramp goes on.
+TEST_F(PlayerControls2Test, ADisabledGameCameraFreezesTheStickButNotTheRamp) {
+    engine::GameObject* rig = engine::GameObject::Create("Rig");
+    auto* camera = rig->AddComponent<game::CameraController2>();
+    auto* gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
+    gc->gameCamera = camera;
+    PressAndDrag({0.3f, 0}, 5);
+    ExpectVec(stick->value, {1, 0});
+    camera->SetEnabled(false);
+    Touch(T::TouchMove, center + Vector2(0, 0.3f) * UNIT);
+    Frames(5);
+    ExpectVec(stick->value, {1, 0});
+    EXPECT_NEAR(speed->value, 10 * 2 / 60.0f, 1e-4f);
+    EXPECT_TRUE(controls->holding);
+    camera->SetEnabled(true);
+    Frames(1);
+    ExpectVec(stick->value, {0, 1});
+    engine::Input::multiTouchEnabled = true;
 }
 
 }  // namespace
