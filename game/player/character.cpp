@@ -2,6 +2,7 @@
 // Climbing and cover are in character_walls.cpp.
 #include "game/player/character.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -262,7 +263,16 @@ void Character::FallingUpdate(float dt) {
 }
 
 void Character::FallingSwitches() {
-    if (HasGround(rb->position(), 0.05f) && rb->velocity().y < 0) {
+    // The landing probe also covers this step's drop, and a landing puts the body on the ground
+    // at rest: a fast fall would otherwise sink it into the floor, where the ground probes start
+    // inside the floor and find no ground.
+    Vector3 v = rb->velocity();
+    const float drop = -v.y * engine::Time::fixedDeltaTime;
+    if (HasGround(rb->position(), std::max(0.05f, drop)) && v.y < 0) {
+        Vector3 p = rb->position();
+        p.y = lastHitInfo.point.y;
+        rb->SetPosition(p);
+        rb->SetVelocity(Vector3(v.x, 0, v.z));
         if (noRoll) {
             AnimSetTrigger(ANIMATOR_CRAWL);
             noRoll = false;
