@@ -50,7 +50,9 @@ public:
     // Ramp-up and ramp-down rates, per second.
     float accelerationCoef = 2;
     float stopCoef = 2;
-    // The current press has left the dead zone (true for the level's first press).
+    // The current press has left the dead zone. True at creation, so a press already down in the
+    // first frame (the one that starts play) steers at once; every frame without a finger clears
+    // it, so a press that comes later waits in the dead zone like any other.
     bool cameOut = true;
     // The current press is still inside the dead zone.
     bool noMove = false;

@@ -70,8 +70,9 @@ TEST_F(PlayerControls2Test, SpeedRampsUpFromThePressFrameAndDownAfterTheLift) {
     EXPECT_FALSE(controls->holding);
 }
 
-TEST_F(PlayerControls2Test, TheFirstPressSteersAtOnceLaterPressesMustLeaveTheDeadZone) {
-    // The first press of the level: a drag shorter than minRad already steers.
+TEST_F(PlayerControls2Test, APressFromTheFirstFrameSteersAtOnceLaterPressesMustLeaveTheDeadZone) {
+    // A press already down in the controls' first frame (the press that starts play): a drag
+    // shorter than minRad already steers. Any frame without a finger ends that grace.
     PressAndDrag({0, 0.05f}, 40);
     ExpectVec(stick->value, {0, 1});
     EXPECT_FLOAT_EQ(speed->value, 1.0f);
