@@ -35,7 +35,8 @@ void GameController::OnPlayerLanded() {
 
 kitbag::ShakeTransformEventData* GameController::LandingShakeFor(float h) const {
     if (h > shakeHeightSmall && h < shakeHeightBig) return shakeSmall.Get();
-    if (h > shakeHeightBig) return shakeBig.Get();
+    // A landing from exactly the big height shakes big too, instead of falling between the two.
+    if (h >= shakeHeightBig) return shakeBig.Get();
     return nullptr;
 }
 

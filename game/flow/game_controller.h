@@ -39,8 +39,7 @@ public:
     void ShakeKill();
     void ShakeDeath();
     // The shake a landing from fall height h starts: shakeSmall strictly between the two
-    // heights, shakeBig above the big one, none otherwise (at most the small height, or exactly
-    // the big one).
+    // heights, shakeBig from the big one up, none at or below the small one.
     kitbag::ShakeTransformEventData* LandingShakeFor(float h) const;
 
     void Start() override;
