@@ -190,7 +190,7 @@ public:
             liftedAt_ = frame;
             return;
         }
-        if (p.z > FINISH_Z + 1) {
+        if (p.z > FINISH_Z + 5) {
             Up(frame);
             liftedAt_ = -1;
             return;
