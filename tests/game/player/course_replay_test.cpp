@@ -86,6 +86,9 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     std::vector<State> states{runner->CurrentState()};
     std::string trace;
     bool wallSeeThroughBehind = false, wallShownAtStart = true;
+    auto* rig = game::CameraController2::instance().Get();
+    ASSERT_TRUE(rig);
+    engine::Vector3 coverLean;  // the lowest lean seen in cover
     for (int frame = 0; frame < FRAMES; ++frame) {
         engine::Engine::Step();
         const engine::Vector3 p = runner->transform()->position();
@@ -96,6 +99,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
                      ")\n";
         }
         if (p.z < 40 && wall->hidden) wallShownAtStart = false;
+        if (rig->hidden && rig->kineticShift.y < coverLean.y) coverLean = rig->kineticShift;
         // Past the wall, with the camera still on its near side: the wall must be see-through.
         const float cameraZ = engine::Camera::main()->transform()->position().z;
         if (p.z > wall->transform()->position().z + 2 && cameraZ < wall->transform()->position().z)
@@ -114,9 +118,40 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
         State::Grounded, State::Falling,  State::Grounded, State::Falling,  State::Grounded,
         State::Falling,  State::Grounded};
     EXPECT_EQ(states, expected) << trace;
+    // In cover the view dropped and, as the runner slid toward +x past the cover's end, leaned
+    // toward that open side.
+    EXPECT_LT(coverLean.y, -1.5f);
+    EXPECT_GT(coverLean.x, 0.3f);
     EXPECT_TRUE(wallShownAtStart);
     EXPECT_TRUE(wallSeeThroughBehind);
     EXPECT_FALSE(wall->hidden) << "the wall comes back once the camera has passed it";
+}
+
+// Steering off the start platform: the fall ends the attempt, the game camera stops, and from
+// then on drags no longer turn the stick while the speed still ramps.
+TEST_F(CourseReplayTest, AfterAFallDeathTheCameraStopsAndTheStickIsFrozen) {
+    auto* rig = game::CameraController2::instance().Get();
+    auto* controls = engine::FindObjectOfType<game::PlayerControls2>();
+    ASSERT_TRUE(rig && controls);
+    auto* stick = controls->stick.Get();
+    ASSERT_TRUE(stick);
+    engine::Engine::Run(10);
+    const Vector2 press{270, 300};
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchDown, 0, press));
+    engine::Engine::Step();
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchMove, 0, press + Vector2(-150, 0)));
+    int frame = 0;
+    for (; frame < 600 && rig->enabled(); ++frame) engine::Engine::Step();
+    ASSERT_FALSE(rig->enabled()) << "no fall death";
+    EXPECT_FALSE(runner->enabled());
+    EXPECT_EQ(stick->value, Vector2(-1, 0));
+    const engine::Vector3 cameraAt = rig->transform()->position();
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchMove, 0, press + Vector2(0, 150)));
+    engine::Engine::Run(30);
+    EXPECT_EQ(stick->value, Vector2(-1, 0));
+    EXPECT_EQ(rig->transform()->position(), cameraAt);
+    EXPECT_TRUE(controls->holding);
+    EXPECT_FLOAT_EQ(controls->holdF, 1.0f);
 }
 
 // A frame drawn while the runner is well past the tall wall (the camera looks over the doorway at
