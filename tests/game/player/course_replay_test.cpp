@@ -41,7 +41,9 @@ using State = Character::MyState;
 using T = InputEvent::Type;
 
 constexpr const char* REPLAY = "replays/course.jsonl";
-constexpr float FINISH_Z = 92;
+constexpr float FINISH_Z = 58;
+// The finish platform ends here.
+constexpr float COURSE_END_Z = 72;
 constexpr int FRAMES = 60 * 30;
 
 class CourseReplayTest : public kitbag_test::KitbagTest {
@@ -98,7 +100,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
                      std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
                      ")\n";
         }
-        if (p.z < 40 && wall->hidden) wallShownAtStart = false;
+        if (p.z < wall->transform()->position().z - 10 && wall->hidden) wallShownAtStart = false;
         if (rig->hidden && rig->kineticShift.y < coverLean.y) coverLean = rig->kineticShift;
         // Past the wall, with the camera still on its near side: the wall must be see-through.
         const float cameraZ = engine::Camera::main()->transform()->position().z;
@@ -109,7 +111,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     const engine::Vector3 end = runner->transform()->position();
     EXPECT_TRUE(engine::InputReplay::IsFinished());
     EXPECT_GT(end.z, FINISH_Z) << trace;
-    EXPECT_LT(end.z, 104) << trace;  // stopped on the finish platform
+    EXPECT_LT(end.z, COURSE_END_Z) << trace;  // stopped on the finish platform
     EXPECT_TRUE(runner->enabled()) << trace;
     EXPECT_EQ(runner->CurrentState(), State::Grounded) << trace;
     const std::vector<State> expected{
@@ -225,7 +227,8 @@ public:
             liftedAt_ = frame;
             return;
         }
-        if (p.z > FINISH_Z + 5) {
+        // Well past the finish and the wall, so the camera ends beyond the wall too.
+        if (p.z > FINISH_Z + 8.5f) {
             Up(frame);
             liftedAt_ = -1;
             return;
@@ -239,13 +242,14 @@ public:
 
 private:
     static constexpr int START_FRAME = 36;
-    static constexpr float LIFT_Z = 5;
+    static constexpr float LIFT_Z = 2.5f;
     static constexpr int LIFT_FRAMES = 15;
     static constexpr float DRAG = 150;  // pixels from the press point
     static constexpr Vector2 PRESS_A{270, 300};
     static constexpr Vector2 PRESS_B{300, 280};
 
-    static float Lane(float z) { return z < 37 ? 0.0f : z < 76 ? 3.2f : 1.0f; }
+    // The course's lanes; the last one runs through the tall wall's doorway.
+    static float Lane(float z) { return z < 23 ? 0.0f : z < 52 ? 3.2f : 1.0f; }
     static Vector2 Stick(float x, float z, State s) {
         if (s == State::Hiding) return {1, 0};
         const float sx = std::clamp((Lane(z) - x) * 1.0f, -0.6f, 0.6f);
