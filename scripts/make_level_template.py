@@ -1,5 +1,8 @@
-import json, copy
-ROOT='/work/wt/flow/content/'
+# Writes content/prefabs/level.json, the level template: services, camera rig, runner, controls
+# and every screen wired together. The HUD and the settings strip are taken from scenes/hud.json
+# so the two stay one design. Edit this script, not the JSON, and run it from anywhere.
+import copy, json, os
+ROOT=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content') + '/'
 hud=json.load(open(ROOT+'scenes/hud.json'))['objects']
 objs=[]
 def add(o): objs.append(o); return o
@@ -192,10 +195,9 @@ button("rateBtn","Rate Button","ratePanel",{"anchoredPosition":[0,-130],"sizeDel
 button("noRateBtn","No Button","ratePanel",{"anchoredPosition":[0,-310],"sizeDelta":[460,120]},"#1E2235","pill",
        [{"target":"#rate/UICustomRateUs","method":"NoRate"}],label="NO, THANKS",labelSize=56)
 
-json.dump({"objects":objs},open(ROOT+'prefabs/level.json','w'),indent=None)
 # one object per line
 with open(ROOT+'prefabs/level.json','w') as f:
     f.write('{\n  "objects": [\n')
     f.write(',\n'.join('    '+json.dumps(o) for o in objs))
     f.write('\n  ]\n}\n')
-print(len(objs))
+print('wrote %d objects to prefabs/level.json' % len(objs))

@@ -28,7 +28,8 @@ void ControlsSwapper::Describe(engine::ClassBuilder<ControlsSwapper>& b) {
         .Field("repushToContinue", &ControlsSwapper::repushToContinue)
         .Field("startHold", &ControlsSwapper::startHold)
         .Field("startTap", &ControlsSwapper::startTap);
-    b.Method("UpdateBtn", &ControlsSwapper::UpdateBtn).Method("ModeSwitch", &ControlsSwapper::ModeSwitch);
+    b.Method("UpdateBtn", &ControlsSwapper::UpdateBtn)
+        .Method("ModeSwitch", &ControlsSwapper::ModeSwitch);
 }
 
 HUSHRUN_REGISTER_TYPE(ControlsSwapper)

@@ -135,7 +135,8 @@ engine::Coroutine UIEndNode::Reveal() {
         }
         co_await engine::WaitForSeconds(0.1f);
     }
-    if (money) engine::Tweens::Scale(money->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutElastic);
+    if (money)
+        engine::Tweens::Scale(money->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutElastic);
     co_await engine::WaitForSeconds(0.2f);
 
     if (UIButton* next = nextBtn.Get()) PopIn(next->transform());

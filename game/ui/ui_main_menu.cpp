@@ -72,8 +72,8 @@ void UIMainMenu::GameStart() {
     // Two presses within the hand-over would start the level twice.
     if (starting_ || !initted) return;
     starting_ = true;
-    kitbag::SingletonTimer::AddTimer(START_DELAY,
-                                     kitbag::SingletonTimer::Action::Bind<&UIMainMenu::StartPlay>(this));
+    kitbag::SingletonTimer::AddTimer(
+        START_DELAY, kitbag::SingletonTimer::Action::Bind<&UIMainMenu::StartPlay>(this));
     if (engine::CanvasGroup* group = canvasGroup.Get()) {
         engine::Tweens::Kill(group);
         engine::UiTweens::Fade(group, 0.0f, FADE_TIME);
@@ -96,9 +96,9 @@ void UIMainMenu::SetBar() {
     for (int i = 0; i < count && i < used; ++i)
         if (engine::Image* p = points[static_cast<size_t>(i)].Get()) p->sprite = unlock;
     if (count >= used) {
-        kitbag::DLog::Error("UIMainMenu has " + std::to_string(points.size()) +
-                                " progress points; it needs 10",
-                            this);
+        kitbag::DLog::Error(
+            "UIMainMenu has " + std::to_string(points.size()) + " progress points; it needs 10",
+            this);
         return;
     }
     engine::Image* p = points[static_cast<size_t>(count)].Get();
