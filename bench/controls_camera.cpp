@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,7 @@ struct Level {
     game::CameraController2* rig = nullptr;
     game::ObstructionScanner* scanner = nullptr;
     game::SeeThroughObject* wall = nullptr;
+    game::GameController* gc = nullptr;
     int frame = 0;
 
     Level() {
@@ -125,7 +127,7 @@ struct Level {
         controls->magnetic = magnetic.get();
         controls->slowF.useMode = kitbag::VariableReference::UseMode::useVariable;
         controls->slowF.variable = speed.get();
-        auto* gc = GameObject::Create("GameController")->AddComponent<game::GameController>();
+        gc = GameObject::Create("GameController")->AddComponent<game::GameController>();
         gc->player = c;
         gc->gameCamera = rig;
 
@@ -149,18 +151,22 @@ struct Level {
         }
         engine::Engine::Step();
     }
-    void SetOurs(bool on) {
-        controls->SetEnabled(on);
-        rig->SetEnabled(on);
-        scanner->SetEnabled(on);
-        wall->SetEnabled(on);
+    // Bits: 1 the controls, 2 the level camera, 4 the scanner and the wall.
+    void SetOurs(int64_t parts) {
+        controls->SetEnabled(parts & 1);
+        rig->SetEnabled(parts & 2);
+        // A disabled game camera would freeze the stick; without one the controls steer.
+        gc->gameCamera = (parts & 2) ? rig : nullptr;
+        scanner->SetEnabled(parts & 4);
+        wall->SetEnabled(parts & 4);
     }
 };
 
-// Whole frames of the level, with the controls and camera on and (the baseline) off.
+// Whole frames of the level with none of the controls and camera (the baseline), each part
+// alone, and all of them.
 void BM_FrameWithControlsAndCamera(benchmark::State& state) {
     Level level;
-    level.SetOurs(state.range(0) != 0);
+    level.SetOurs(state.range(0));
     for (int i = 0; i < WARM_UP_FRAMES; ++i) level.Frame();
     const long before = bench_support::Allocations();
     for (auto _ : state) level.Frame();
@@ -170,7 +176,7 @@ void BM_FrameWithControlsAndCamera(benchmark::State& state) {
     state.counters["wall_see_through"] = level.wall->hidden ? 1 : 0;
     state.counters["speed"] = level.speed->value;
 }
-BENCHMARK(BM_FrameWithControlsAndCamera)->ArgName("on")->Arg(0)->Arg(1);
+BENCHMARK(BM_FrameWithControlsAndCamera)->ArgName("parts")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7);
 
 }  // namespace
 

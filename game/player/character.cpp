@@ -37,32 +37,23 @@ float Heading(float a, float b) {
     return 90.0f - std::atan2(b, a) * 57.29578f;
 }
 
-constexpr int PARAMETER_COUNT = 18;
-const Character::AnimatorParameterUse kParameters[PARAMETER_COUNT] = {
-    {"Speed", engine::AnimatorParameterType::Float},
-    {"Jumped", engine::AnimatorParameterType::Trigger},
-    {"Jump Style", engine::AnimatorParameterType::Int},
-    {"Landed", engine::AnimatorParameterType::Trigger},
-    {"Crawl", engine::AnimatorParameterType::Trigger},
-    {"Run", engine::AnimatorParameterType::Trigger},
-    {"Flying", engine::AnimatorParameterType::Bool},
-    {"Climb", engine::AnimatorParameterType::Trigger},
-    {"Climbing", engine::AnimatorParameterType::Bool},
-    {"Cover L", engine::AnimatorParameterType::Trigger},
-    {"Cover Left", engine::AnimatorParameterType::Bool},
-    {"Hit", engine::AnimatorParameterType::Trigger},
-    {"Hit Style", engine::AnimatorParameterType::Int},
-    {"Aim", engine::AnimatorParameterType::Trigger},
-    {"No aim", engine::AnimatorParameterType::Trigger},
-    {"WallRun Trig", engine::AnimatorParameterType::Trigger},
-    {"WallRun Side", engine::AnimatorParameterType::Int},
-    {"Cover R", engine::AnimatorParameterType::Trigger},
-};
 }  // namespace
 
 const Character::AnimatorParameterUse* Character::AnimatorParameters(int& count) {
-    count = PARAMETER_COUNT;
-    return kParameters;
+    using T = engine::AnimatorParameterType;
+    static const AnimatorParameterUse uses[] = {
+        {ANIMATOR_SPEED_F, T::Float},   {ANIMATOR_JUMP, T::Trigger},
+        {ANIMATOR_STYLE_N, T::Int},     {ANIMATOR_ROLL, T::Trigger},
+        {ANIMATOR_CRAWL, T::Trigger},   {ANIMATOR_RUN, T::Trigger},
+        {ANIMATOR_FALLING, T::Bool},    {ANIMATOR_CLIMB, T::Trigger},
+        {ANIMATOR_CLIMBING, T::Bool},   {ANIMATOR_COVERL, T::Trigger},
+        {ANIMATOR_COVER_BOOL, T::Bool}, {ANIMATOR_HIT, T::Trigger},
+        {ANIMATOR_HIT_N, T::Int},       {ANIMATOR_AIM, T::Trigger},
+        {ANIMATOR_NOAIM, T::Trigger},   {ANIMATOR_WALLRUN, T::Trigger},
+        {ANIMATOR_WALLRUN_N, T::Int},   {ANIMATOR_COVERR, T::Trigger},
+    };
+    count = static_cast<int>(sizeof(uses) / sizeof(uses[0]));
+    return uses;
 }
 
 // --- small public operations ---

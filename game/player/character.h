@@ -162,6 +162,14 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
+    // Every animator parameter the character sets, with its kind (the validator checks
+    // authored animators against it).
+    struct AnimatorParameterUse {
+        const char* name;
+        engine::AnimatorParameterType type;
+    };
+    static const AnimatorParameterUse* AnimatorParameters(int& count);
+
     static void Describe(engine::ClassBuilder<Character>& b);
 
 private:
@@ -185,16 +193,6 @@ private:
     static constexpr const char* ANIMATOR_COVERR = "Cover R";
     static constexpr const char* NOJUMPING_LAYER = "GroundWithoutJumping";
 
-public:
-    // Every animator parameter the character sets, with its kind (the validator checks
-    // authored animators against it).
-    struct AnimatorParameterUse {
-        const char* name;
-        engine::AnimatorParameterType type;
-    };
-    static const AnimatorParameterUse* AnimatorParameters(int& count);
-
-private:
     void Jump();
     void Jump(float height, float time);
     void GoGroundedAnim();

@@ -55,7 +55,7 @@ engine::Vector2 PlayerControls2::KeyDirection() {
 
 void PlayerControls2::Update() {
     using engine::TouchPhase;
-    // 1. Press tracking on the first touch; without one, keys may stand in for the finger.
+    // Press tracking on the first touch; without one, keys may stand in for the finger.
     const auto& touches = kitbag::InputHelper::GetTouches();
     engine::Vector2 point;
     engine::Vector2 keys;
@@ -75,11 +75,10 @@ void PlayerControls2::Update() {
         holding = byKeys;
     }
 
-    // 2. hideTutor belongs to the in-game HUD; it follows `holding`.
-    // 3.
+    // The in-game HUD's hideTutor mirrors `holding`; this build has no HUD screen to tell yet.
     alwaysStanding = true;
 
-    // 4. Stick.
+    // Stick.
     if (holding) {
         stickVec = byKeys ? keys : point - prevPos;
         if (stickVec.magnitude() < minRad && !cameOut) {
@@ -94,7 +93,7 @@ void PlayerControls2::Update() {
         cameOut = false;
     }
 
-    // 5. The stick follows the drag (or its last direction) plus the pull, while in play.
+    // The shared stick follows the drag (or its last direction) plus the pull, while in play.
     if (stickVec.magnitude() > MIN_STICK && GameCameraEnabled()) {
         if (kitbag::Vector2Variable* s = stick.Get()) {
             const engine::Vector2 pull = magnetic ? magnetic->Value() : engine::Vector2::zero;
@@ -103,7 +102,7 @@ void PlayerControls2::Update() {
         }
     }
 
-    // 6. Speed ramp.
+    // Speed ramp: the one write of the speed factor this frame.
     const float rate = (!holding || noMove) ? -stopCoef : accelerationCoef;
     holdF = engine::Mathf::Clamp(holdF + rate * engine::Time::deltaTime, 0.0f, 1.0f);
     slowF.SetValue(holdF);

@@ -41,7 +41,9 @@ using State = Character::MyState;
 using T = InputEvent::Type;
 
 constexpr const char* REPLAY = "replays/course.jsonl";
-constexpr float FINISH_Z = 92;
+constexpr float FINISH_Z = 58;
+// The finish platform ends here.
+constexpr float COURSE_END_Z = 72;
 constexpr int FRAMES = 60 * 30;
 
 class CourseReplayTest : public kitbag_test::KitbagTest {
@@ -86,6 +88,9 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     std::vector<State> states{runner->CurrentState()};
     std::string trace;
     bool wallSeeThroughBehind = false, wallShownAtStart = true;
+    auto* rig = game::CameraController2::instance().Get();
+    ASSERT_TRUE(rig);
+    engine::Vector3 coverLean;  // the lowest lean seen in cover
     for (int frame = 0; frame < FRAMES; ++frame) {
         engine::Engine::Step();
         const engine::Vector3 p = runner->transform()->position();
@@ -95,7 +100,8 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
                      std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
                      ")\n";
         }
-        if (p.z < 40 && wall->hidden) wallShownAtStart = false;
+        if (p.z < wall->transform()->position().z - 10 && wall->hidden) wallShownAtStart = false;
+        if (rig->hidden && rig->kineticShift.y < coverLean.y) coverLean = rig->kineticShift;
         // Past the wall, with the camera still on its near side: the wall must be see-through.
         const float cameraZ = engine::Camera::main()->transform()->position().z;
         if (p.z > wall->transform()->position().z + 2 && cameraZ < wall->transform()->position().z)
@@ -105,7 +111,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     const engine::Vector3 end = runner->transform()->position();
     EXPECT_TRUE(engine::InputReplay::IsFinished());
     EXPECT_GT(end.z, FINISH_Z) << trace;
-    EXPECT_LT(end.z, 104) << trace;  // stopped on the finish platform
+    EXPECT_LT(end.z, COURSE_END_Z) << trace;  // stopped on the finish platform
     EXPECT_TRUE(runner->enabled()) << trace;
     EXPECT_EQ(runner->CurrentState(), State::Grounded) << trace;
     const std::vector<State> expected{
@@ -114,9 +120,40 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
         State::Grounded, State::Falling,  State::Grounded, State::Falling,  State::Grounded,
         State::Falling,  State::Grounded};
     EXPECT_EQ(states, expected) << trace;
+    // In cover the view dropped and, as the runner slid toward +x past the cover's end, leaned
+    // toward that open side.
+    EXPECT_LT(coverLean.y, -1.5f);
+    EXPECT_GT(coverLean.x, 0.3f);
     EXPECT_TRUE(wallShownAtStart);
     EXPECT_TRUE(wallSeeThroughBehind);
     EXPECT_FALSE(wall->hidden) << "the wall comes back once the camera has passed it";
+}
+
+// Steering off the start platform: the fall ends the attempt, the game camera stops, and from
+// then on drags no longer turn the stick while the speed still ramps.
+TEST_F(CourseReplayTest, AfterAFallDeathTheCameraStopsAndTheStickIsFrozen) {
+    auto* rig = game::CameraController2::instance().Get();
+    auto* controls = engine::FindObjectOfType<game::PlayerControls2>();
+    ASSERT_TRUE(rig && controls);
+    auto* stick = controls->stick.Get();
+    ASSERT_TRUE(stick);
+    engine::Engine::Run(10);
+    const Vector2 press{270, 300};
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchDown, 0, press));
+    engine::Engine::Step();
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchMove, 0, press + Vector2(-150, 0)));
+    int frame = 0;
+    for (; frame < 600 && rig->enabled(); ++frame) engine::Engine::Step();
+    ASSERT_FALSE(rig->enabled()) << "no fall death";
+    EXPECT_FALSE(runner->enabled());
+    EXPECT_EQ(stick->value, Vector2(-1, 0));
+    const engine::Vector3 cameraAt = rig->transform()->position();
+    engine::Input::QueueEvent(InputEvent::Touch(T::TouchMove, 0, press + Vector2(0, 150)));
+    engine::Engine::Run(30);
+    EXPECT_EQ(stick->value, Vector2(-1, 0));
+    EXPECT_EQ(rig->transform()->position(), cameraAt);
+    EXPECT_TRUE(controls->holding);
+    EXPECT_FLOAT_EQ(controls->holdF, 1.0f);
 }
 
 // A frame drawn while the runner is well past the tall wall (the camera looks over the doorway at
@@ -190,7 +227,8 @@ public:
             liftedAt_ = frame;
             return;
         }
-        if (p.z > FINISH_Z + 1) {
+        // Well past the finish and the wall, so the camera ends beyond the wall too.
+        if (p.z > FINISH_Z + 8.5f) {
             Up(frame);
             liftedAt_ = -1;
             return;
@@ -204,13 +242,14 @@ public:
 
 private:
     static constexpr int START_FRAME = 36;
-    static constexpr float LIFT_Z = 5;
+    static constexpr float LIFT_Z = 2.5f;
     static constexpr int LIFT_FRAMES = 15;
     static constexpr float DRAG = 150;  // pixels from the press point
     static constexpr Vector2 PRESS_A{270, 300};
     static constexpr Vector2 PRESS_B{300, 280};
 
-    static float Lane(float z) { return z < 37 ? 0.0f : z < 76 ? 3.2f : 1.0f; }
+    // The course's lanes; the last one runs through the tall wall's doorway.
+    static float Lane(float z) { return z < 23 ? 0.0f : z < 52 ? 3.2f : 1.0f; }
     static Vector2 Stick(float x, float z, State s) {
         if (s == State::Hiding) return {1, 0};
         const float sx = std::clamp((Lane(z) - x) * 1.0f, -0.6f, 0.6f);

@@ -71,6 +71,7 @@ TEST_F(CourseRunTest, TheDriverPlaysEveryPieceInOrderAndStopsPastTheFinish) {
         engine::Engine::Step();
         if (c->CurrentState() != states.back()) {
             states.push_back(c->CurrentState());
+            trace += "frame " + std::to_string(frame + 1) + ": ";
             const engine::Vector3 p = c->transform()->position();
             trace += std::string(Name(c->CurrentState())) + " at (" + std::to_string(p.x) + ", " +
                      std::to_string(p.y) + ", " + std::to_string(p.z) + ")\n";
