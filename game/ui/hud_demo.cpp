@@ -41,14 +41,15 @@ void HudDemo::Update() {
             if (!Due(0.9f)) return;
             Strike(0, 6);
             m->Kill(2);
-            m->Perfect();
+            // The world-anchored form, over the nearest guard, with its sparkles.
+            if (UIHappyText* h = happyText.Get(); h && !guards.empty() && guards[0])
+                h->PlaceText(guards[0]->position(), true, "");
             break;
         case 2:
             if (!Due(1.7f)) return;
             Strike(1, 12);
             m->Kill(1);
-            if (UIHappyText* h = happyText.Get(); h && guards.size() > 1 && guards[1])
-                h->PlaceText(guards[1]->position(), true, "");
+            m->Perfect();
             break;
         case 3:
             if (!Due(2.4f)) return;
@@ -79,10 +80,9 @@ void HudDemo::Strike(int guard, int coins) {
     if (guard >= static_cast<int>(guards.size())) return;
     engine::Transform* g = guards[guard].Get();
     if (!g) return;
-    // Knocked over backwards, away from the camera.
-    engine::Tweens::LocalRotate(g, {80, g->localEulerAngles().y, 0}, 0.45f)
+    // Knocked flat onto its back, about its feet.
+    engine::Tweens::LocalRotate(g, {-88, g->localEulerAngles().y, 0}, 0.5f)
         .SetEase(engine::Ease::OutBounce);
-    engine::Tweens::MoveY(g, g->position().y - 0.45f, 0.45f).SetEase(engine::Ease::OutBounce);
     UICurrencyAdder2* a = adder.Get();
     engine::Camera* c = cam.Get();
     if (coins > 0 && a && c) {

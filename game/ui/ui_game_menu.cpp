@@ -47,8 +47,12 @@ void UIGameMenu::Describe(engine::ClassBuilder<UIGameMenu>& b) {
 void UIGameMenu::Awake() {
     if (engine::Text* label = levelLabel.Get())
         label->text = "LEVEL " + std::to_string(levelN.Value() + 1);
-    // Also taken here, so a hint that runs before the first Appear swings about its own place.
-    if (engine::Image* h = hand.Get()) anchPos0 = h->rectTransform()->anchoredPosition();
+    // Taken here, before the hint has moved the hand: a hint that runs before the first Appear
+    // swings about its own place.
+    if (engine::Image* h = hand.Get()) {
+        anchPos0 = h->rectTransform()->anchoredPosition();
+        restTaken_ = true;
+    }
 }
 
 void UIGameMenu::Update() {
@@ -65,7 +69,11 @@ void UIGameMenu::Appear() {
         if (engine::Text* hold = holdLabel.Get()) hold->gameObject()->SetActive(false);
         if (engine::Image* h = hand.Get()) h->gameObject()->SetActive(false);
     }
-    if (engine::Image* h = hand.Get()) anchPos0 = h->rectTransform()->anchoredPosition();
+    // Only once: a later Appear would find the hand mid-swing and move its resting place.
+    if (engine::Image* h = hand.Get(); h && !restTaken_) {
+        anchPos0 = h->rectTransform()->anchoredPosition();
+        restTaken_ = true;
+    }
 }
 
 void UIGameMenu::Disappear() {

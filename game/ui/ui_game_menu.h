@@ -73,6 +73,8 @@ private:
 
     void ShowCheck();
     void SetCount(int n);
+
+    bool restTaken_ = false;  // anchPos0 holds the hand's resting place
 };
 
 }  // namespace game

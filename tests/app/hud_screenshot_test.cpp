@@ -130,9 +130,10 @@ TEST_F(HudScreenshotTest, CounterTextAndIconColoursSitInTheirPlaces) {
         Inks("Panel", white, dark);
         EXPECT_GT(white, 300 * scale * scale) << "the digits";
         EXPECT_GT(dark, 300 * scale * scale) << "their outline";
-        Rgb gold = At("Panel", 0.193f, 0.5f);
-        EXPECT_GT(gold.r, 200);
-        EXPECT_GT(gold.g, 120);
+        // The coin's face, beside its "$" (the icon is centred at 56 of the panel's 290).
+        Rgb gold = At("Panel", 0.26f, 0.5f);
+        EXPECT_GT(gold.r, 220);
+        EXPECT_GT(gold.g, 160);
         EXPECT_LT(gold.b, 110);
 
         // The kills panel: the red target, then the green check where the number was.
@@ -148,7 +149,7 @@ TEST_F(HudScreenshotTest, CounterTextAndIconColoursSitInTheirPlaces) {
         EXPECT_GT(orange.r, 220);
         EXPECT_GT(orange.g, 120);
         EXPECT_LT(orange.b, 80);
-        Rgb blue = At("Sound Button", 0.5f, 0.1f);
+        Rgb blue = At("Sound Button", 0.5f, 0.25f);
         EXPECT_GT(blue.b, 200);
         EXPECT_LT(blue.r, 60);
     }

@@ -184,6 +184,17 @@ TEST_F(CurrencyTest, ZeroFliesNothingAndASecondCallReusesThePoolInRotation) {
     EXPECT_EQ(adder2->i0, 12);
 }
 
+TEST_F(CurrencyTest, CoinsAddedAtOnceDuringASmoothCountShowTheWholeBalance) {
+    UICurrencyNode2* node = MakeNode2(UICurrencyNode2::Visual::Counter);
+    adder2->AddCurrency(25, {540, 300, 0}, 1);
+    Run(1.8f);  // the count from 0 to 25 is under way
+    node->AddCurrencyInstant(5);
+    EXPECT_EQ(node->currencyCountText->text, "30");
+    Run(1.5f);
+    EXPECT_EQ(node->currencyCountText->text, "30") << "the older count does not come back";
+    EXPECT_EQ(PlayerPrefs::GetInt("kCurCoins"), 30);
+}
+
 TEST_F(CurrencyTest, SingularLookShowsAnEmptyOrAFullIcon) {
     UICurrencyNode2* node = MakeNode2(UICurrencyNode2::Visual::Singular);
     EXPECT_FALSE(node->currencyCountText->gameObject()->activeSelf());

@@ -200,6 +200,12 @@ TEST_F(HudTest, HintFadesWhileHeldAndTheHandRestartsItsSwingOnRelease) {
     EXPECT_NEAR(lo, 0.6f, 0.02f);
     EXPECT_NEAR(hi, 1.0f, 0.02f);
 
+    // Shown again mid-swing (the menu comes back): the hand keeps its resting place.
+    Run(0.3f);
+    ASSERT_NE(menu->hand->rectTransform()->anchoredPosition().x, rest.x);
+    menu->Appear();
+    EXPECT_EQ(menu->anchPos0.x, rest.x);
+
     // A dead character keeps the hint hidden whatever the finger does.
     player->SetEnabled(false);
     Run(0.5f);

@@ -179,6 +179,25 @@ TEST_F(UIButtonTest, UpdateButtonWithAutoScaleOffStopsTheLoopAndRestsAtFullDepth
     EXPECT_NEAR(p.y, 4, 1e-3);
 }
 
+TEST_F(UIButtonTest, TurningBreathingOffAndOnAgainRunsOneLoop) {
+    button->autoScale = true;
+    button->UpdateButton();
+    Run(0.5f);
+    button->autoScale = false;
+    button->UpdateButton();  // the old loop still waits for its first check
+    button->autoScale = true;
+    button->UpdateButton();
+    int presses = 0;
+    bool was = false;
+    for (int i = 0; i < 560; ++i) {
+        Frame(0.01f, false);
+        if (button->btnPressed && !was) ++presses;
+        was = button->btnPressed;
+    }
+    // One loop pulses at 1.0, 3.2 and 5.4 s; a second one beside it would double that.
+    EXPECT_EQ(presses, 3);
+}
+
 TEST_F(UIButtonTest, DisablingTheComponentStopsTheBreathing) {
     button->autoScale = true;
     button->UpdateButton();
