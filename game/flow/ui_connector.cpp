@@ -1,6 +1,8 @@
 // UIConnector's getters.
 #include "game/flow/ui_connector.h"
 
+#include "game/ui/ui_death_screen.h"
+#include "game/ui/ui_end_node.h"
 #include "kitbag/utils/d_log.h"
 
 namespace game {
@@ -33,6 +35,11 @@ engine::Ref<UIEndNode> UIConnector::GetEndNode() {
 engine::Ref<ControlsSwapper> UIConnector::GetControlsSwapper() {
     UIConnector* c = Registry();
     return c ? c->controlsSwapper : engine::Ref<ControlsSwapper>();
+}
+
+void UIConnector::Describe(engine::ClassBuilder<UIConnector>& b) {
+    b.Field("uiDeathScreen", &UIConnector::uiDeathScreen);
+    b.Field("uiEndNode", &UIConnector::uiEndNode);
 }
 
 HUSHRUN_REGISTER_TYPE(UIConnector)

@@ -1,6 +1,7 @@
 // UIConnector: the level scene's registry of its five screens, reached statically.
 #pragma once
 
+#include "engine/core/class_description.h"
 #include "engine/core/object.h"
 #include "kitbag/runtime/singleton_mono.h"
 
@@ -16,9 +17,9 @@ class UIConnector : public kitbag::SingletonMono<UIConnector> {
     HUSHRUN_TYPE(UIConnector, kitbag::SingletonMono<UIConnector>)
 
 public:
-    // Authored screen links. They are left out of the class description until the screen classes
-    // are defined (a reference field needs its target's type record), so scenes cannot set them
-    // yet and the getters give empty handles.
+    // Authored screen links. A link is in the class description once its screen class exists (a
+    // reference field needs its target's type record); until then scenes cannot set it and its
+    // getter gives an empty handle.
     engine::Ref<UIMainMenu> uiMainMenu;
     engine::Ref<UIGameMenu> uiGameMenu;
     engine::Ref<UIDeathScreen> uiDeathScreen;
@@ -32,6 +33,9 @@ public:
     static engine::Ref<UIDeathScreen> GetDeathScreen();
     static engine::Ref<UIEndNode> GetEndNode();
     static engine::Ref<ControlsSwapper> GetControlsSwapper();
+
+    // The links whose screen classes exist: uiDeathScreen, uiEndNode.
+    static void Describe(engine::ClassBuilder<UIConnector>& b);
 };
 
 }  // namespace game

@@ -1,0 +1,88 @@
+// The test course played headless by its driver: the runner goes through run, edge jump,
+// landing, climb and climb-over, cover and slide, the three obstacles and the jump pad in that
+// order, and ends standing past the finish.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "game/player/character.h"
+#include "game/player/course_driver.h"
+#include "kitbag/support/kitbag_fixture.h"
+#include "kitbag/utils/d_log.h"
+
+namespace {
+
+using game::Character;
+using State = Character::MyState;
+
+class CourseRunTest : public kitbag_test::KitbagTest {
+protected:
+    void SetUp() override {
+        KitbagTest::SetUp();
+        std::vector<engine::ContentError> errors;
+        ASSERT_TRUE(engine::Content::Initialize(errors));
+    }
+    void TearDown() override {
+        engine::SceneManager::SetSceneResolver({});
+        KitbagTest::TearDown();
+    }
+};
+
+const char* Name(State s) {
+    switch (s) {
+        case State::Grounded:
+            return "Grounded";
+        case State::Falling:
+            return "Falling";
+        case State::WallRun:
+            return "WallRun";
+        case State::Climbing:
+            return "Climbing";
+        case State::Hiding:
+            return "Hiding";
+    }
+    return "?";
+}
+
+TEST_F(CourseRunTest, TheDriverPlaysEveryPieceInOrderAndStopsPastTheFinish) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("scenes/course.json",
+                                                   engine::LoadSceneMode::Single, error))
+        << error;
+    auto* c = engine::FindObjectOfType<Character>();
+    auto* driver = engine::FindObjectOfType<game::CourseDriver>();
+    ASSERT_TRUE(c && driver);
+
+    // The state changes, each with where it happened.
+    std::vector<State> states{c->CurrentState()};
+    std::string trace;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        engine::Engine::Step();
+        if (c->CurrentState() != states.back()) {
+            states.push_back(c->CurrentState());
+            const engine::Vector3 p = c->transform()->position();
+            trace += std::string(Name(c->CurrentState())) + " at (" + std::to_string(p.x) + ", " +
+                     std::to_string(p.y) + ", " + std::to_string(p.z) + ")\n";
+        }
+    }
+    const engine::Vector3 end = c->transform()->position();
+    EXPECT_GT(end.z, driver->finishZ) << trace;
+    EXPECT_TRUE(c->enabled()) << trace;
+    EXPECT_EQ(c->CurrentState(), State::Grounded) << trace;
+    // Edge jump, landing, climb, climb-over, drop off the top, landing, cover, leave it,
+    // vault, hop, flip and pad launches with their landings.
+    const std::vector<State> expected{
+        State::Grounded, State::Falling,  State::Grounded, State::Climbing, State::Grounded,
+        State::Falling,  State::Grounded, State::Hiding,   State::Grounded, State::Falling,
+        State::Grounded, State::Falling,  State::Grounded, State::Falling,  State::Grounded,
+        State::Falling,  State::Grounded};
+    EXPECT_EQ(states, expected) << trace;
+}
+
+}  // namespace
