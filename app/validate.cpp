@@ -5,6 +5,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
+#include "game/player/runner_content_check.h"
 
 namespace app {
 
@@ -25,8 +26,12 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
     Content::LoadProject(errors);
     engine::Assets::LoadAll(errors);
     for (const std::string& path : Content::ListFiles("prefabs"))
-        engine::Assets::LoadPrefab(path, errors);
-    for (const std::string& path : Content::ListFiles("scenes")) Content::CheckFile(path, errors);
+        game::RunnerContentCheck::CheckPrefab(path, engine::Assets::LoadPrefab(path, errors),
+                                              errors);
+    for (const std::string& path : Content::ListFiles("scenes"))
+        Content::CheckFile(path, errors, [&](const std::vector<engine::GameObject*>& objects) {
+            game::RunnerContentCheck::Check(path, objects, errors);
+        });
     return errors;
 }
 

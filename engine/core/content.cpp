@@ -404,8 +404,14 @@ bool Content::Initialize(std::vector<ContentError>& errors) {
 }
 
 bool Content::CheckFile(const std::string& path, std::vector<ContentError>& errors) {
+    return CheckFile(path, errors, {});
+}
+
+bool Content::CheckFile(const std::string& path, std::vector<ContentError>& errors,
+                        const std::function<void(const std::vector<GameObject*>&)>& inspect) {
     content_internal::Staged staged;
     bool ok = content_internal::StageFile(path, path.starts_with("prefabs/"), staged, errors);
+    if (ok && inspect) inspect(staged.created);
     content_internal::DestroyStaged(staged);
     return ok;
 }

@@ -3,12 +3,15 @@
 // expected; a scene with any error does not load.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/content_error.h"
 
 namespace engine {
+
+class GameObject;
 
 class Content {
 public:
@@ -33,6 +36,10 @@ public:
     // Builds a scene or prefab file off-stage and throws the result away: its errors, nothing
     // else (the validator).
     static bool CheckFile(const std::string& path, std::vector<ContentError>& errors);
+    // The same, handing the built objects (creation order, parents first; templates that never
+    // woke) to `inspect` before they are thrown away, when the file built without errors.
+    static bool CheckFile(const std::string& path, std::vector<ContentError>& errors,
+                          const std::function<void(const std::vector<GameObject*>&)>& inspect);
 
     // Every .json file under a content sub-folder ("scenes"), as content paths, sorted.
     static std::vector<std::string> ListFiles(const std::string& folder);
