@@ -3,6 +3,7 @@
 
 #include "game/ui/ui_death_screen.h"
 #include "game/ui/ui_end_node.h"
+#include "game/ui/ui_game_menu.h"
 #include "kitbag/utils/d_log.h"
 
 namespace game {
@@ -40,6 +41,7 @@ engine::Ref<ControlsSwapper> UIConnector::GetControlsSwapper() {
 void UIConnector::Describe(engine::ClassBuilder<UIConnector>& b) {
     b.Field("uiDeathScreen", &UIConnector::uiDeathScreen);
     b.Field("uiEndNode", &UIConnector::uiEndNode);
+    b.Field("uiGameMenu", &UIConnector::uiGameMenu);
 }
 
 HUSHRUN_REGISTER_TYPE(UIConnector)
