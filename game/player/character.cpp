@@ -333,7 +333,8 @@ bool Character::HasGround(const Vector3& pos, float depth) {
 
 Obstacle* Character::GetNearestObstacle(const Vector3& pos, const Vector3& dir, float depth,
                                         float& distance) {
-    // A fixed buffer: the probe runs every grounded step and must not allocate.
+    // A fixed buffer instead of a hit list: the probe runs every grounded step and must not
+    // allocate.
     constexpr int MAX_HITS = 16;
     engine::RaycastHit hits[MAX_HITS];
     const int n =
@@ -349,6 +350,10 @@ Obstacle* Character::GetNearestObstacle(const Vector3& pos, const Vector3& dir, 
             distance = hits[i].distance;
         }
     }
+    // Drawn like the other probes when the scene has debug drawing.
+    if (kitbag::DDraw::instance())
+        kitbag::DDraw::DrawLine(pos, pos + dir.normalized() * distance,
+                                best ? engine::Color::red : engine::Color::green);
     return best;
 }
 
