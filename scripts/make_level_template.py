@@ -43,7 +43,9 @@ add({"id":"services","name":"Level Services","parent":"level","components":[
  {"type":"GameController","fields":{"player":"#runner/Character","gameCamera":"#rig/CameraController2",
    "playerLandTrig":"assets/triggers/PlayerLanded.json","shakeSmall":"assets/shakes/land_small.json","shakeBig":"assets/shakes/land_big.json",
    "shakeDeath":"assets/shakes/death.json","shakeKill":"assets/shakes/kill.json","shakeHeightSmall":1.5,"shakeHeightBig":3.5}},
- {"type":"KillsManager"},
+ {"type":"KillsManager","fields":{"killsN":V("KillsN"),"player":"#runner/Character","hitCD":1,"crawlRange":3.2,"magneticK":0.45,
+   "magneticMinDistance":2.4,"magnetic":V("Magnetic"),"waypointKills":V("WaypointKills")}},
+ {"type":"WayMover"},
  {"type":"UIConnector","fields":{"uiGameMenu":"#hud/UIGameMenu","uiMainMenu":"#menu/UIMainMenu","uiDeathScreen":"#death/UIDeathScreen",
    "uiEndNode":"#endNode/UIEndNode","controlsSwapper":"#swapper/ControlsSwapper"}},
  {"type":"SingletonTimer","fields":{"unscaled":False}},
@@ -167,7 +169,7 @@ button("nextBtn","Next Button","endNode",{"anchorMin":[0.5,0],"anchorMax":[0.5,0
 # ---- death
 ui("death","Death Screen","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[
   {"type":"CanvasGroup","fields":{"alpha":0}},
-  {"type":"UIDeathScreen","fields":{"levelN":V("LevelN"),"hasMenu":V("HasMenu"),"killsN":V("KillsN"),"canvasGroup":"#death/CanvasGroup"}}],active=False)
+  {"type":"UIDeathScreen","fields":{"levelN":V("LevelN"),"hasMenu":V("HasMenu"),"canvasGroup":"#death/CanvasGroup"}}],active=False)
 ui("deathShade","Shade","death",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[img(None,"#5A0B1A66",True)])
 ui("deathIcon","Skull","death",{"anchoredPosition":[0,300],"sizeDelta":[230,230]},[img("skull"),{"type":"EnableScaler"}])
 ui("deathTitle","Title","death",{"anchoredPosition":[0,90],"sizeDelta":[1000,170]},[txt("BUSTED!",150,"#FFFFFF","#5A0B1A",9,[0,-12]),{"type":"EnableScaler"}])

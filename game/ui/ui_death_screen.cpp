@@ -6,6 +6,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/enemies/kills_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/services/kit_wrapper.h"
 #include "kitbag/runtime/singleton_timer.h"
@@ -27,7 +28,8 @@ void UIDeathScreen::Appear() {
 }
 
 void UIDeathScreen::ReportAndRestart() {
-    KitWrapper::TrackLevelFailed(levelN.Value() + 1, killsN.Value());
+    KillsManager* referee = KillsManager::instance().Get();
+    KitWrapper::TrackLevelFailed(levelN.Value() + 1, referee ? referee->GetKills() : 0);
     if (engine::PlayerPrefs::GetInt("rateus_showed", 0) == 1)
         KitWrapper::ShowInterstitial("ad_interstitial_death");
     if (GameController* gc = GameController::instance().Get()) gc->Restart();
@@ -36,7 +38,6 @@ void UIDeathScreen::ReportAndRestart() {
 void UIDeathScreen::Describe(engine::ClassBuilder<UIDeathScreen>& b) {
     b.Field("levelN", &UIDeathScreen::levelN)
         .Field("hasMenu", &UIDeathScreen::hasMenu)
-        .Field("killsN", &UIDeathScreen::killsN)
         .Field("canvasGroup", &UIDeathScreen::canvasGroup);
     b.Method("Appear", &UIDeathScreen::Appear);
 }

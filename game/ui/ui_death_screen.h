@@ -22,8 +22,6 @@ public:
     kitbag::IntegerReference levelN;
     // Whether the next loaded level shows its main menu; a death clears it.
     kitbag::BooleanReference hasMenu;
-    // Kills in this attempt: the kill referee's own counter, reported with the failure.
-    kitbag::IntegerReference killsN;
     engine::Ref<engine::CanvasGroup> canvasGroup;
 
     // Shows the screen and schedules the report and restart. A second call does nothing.

@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/enemies/kills_manager.h"
 #include "game/flow/end_point.h"
 #include "game/flow/save_point.h"
 #include "game/player/camera_controller2.h"
@@ -209,7 +210,7 @@ TEST_F(LevelFlowScene, DeathReportsAfterItsDelayAndRestartsWithoutTheMenu) {
     RunFor(0.7f);
     ASSERT_TRUE(GameController::instance()->gameStarted);
     UIDeathScreen* death = UIConnector::GetDeathScreen().Get();
-    death->killsN.SetValue(1);
+    KillsManager::instance()->killsN.SetValue(1);
 
     Runner()->Death(engine::Vector3(0, 0, -1), true);
     Runner()->Death(engine::Vector3(0, 0, -1), true);  // one death per attempt
