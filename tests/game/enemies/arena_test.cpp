@@ -22,6 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_replay.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/enemies/coin_drop.h"
@@ -95,10 +96,20 @@ TEST_F(ArenaTest, TheRecordedRunStrikesTwoGuardsAndIsThenShotByTheThird) {
     ASSERT_NE(shake, nullptr);
 
     int rotatorDown = -1, patrollerDown = -1, shotAt = -1;
-    bool shookAtKill = false;
+    bool shookAtKill = false, noticedOffScreen = false;
     std::string trace;
+    const auto onScreen = [](const Vector3& p) {
+        const Vector3 v = engine::Camera::main()->WorldToViewportPoint(p);
+        return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    };
     for (; frame < FRAMES; ++frame) {
         engine::Engine::Step();
+        // Fair play: a guard only notices the runner while its cone's apex is on screen.
+        if (!runner->dead)
+            for (Enemy* e : engine::FindObjectsOfType<Enemy>())
+                if ((e->reactTimer > 0 || e->targeted) &&
+                    !onScreen(e->cone->transform()->position()))
+                    noticedOffScreen = true;
         if (rotatorDown < 0 && !rotator->enabled()) {
             rotatorDown = frame;
             shookAtKill |= !shake->shakeEvents.empty();
@@ -116,6 +127,7 @@ TEST_F(ArenaTest, TheRecordedRunStrikesTwoGuardsAndIsThenShotByTheThird) {
     ASSERT_GT(patrollerDown, rotatorDown) << trace;
     ASSERT_GT(shotAt, patrollerDown) << trace;
     EXPECT_TRUE(listener->shooted) << "the listener fired the shot";
+    EXPECT_FALSE(noticedOffScreen);
     EXPECT_TRUE(listener->enabled());
     EXPECT_EQ(kills->GetKills(), 2);
     EXPECT_TRUE(shookAtKill) << "a kill shakes the camera";
