@@ -84,10 +84,18 @@ std::string Stem(const std::string& path) {
 const char* kTapThenNothing =
     "{\"frame\": 90, \"touch\": \"down\", \"id\": 0, \"x\": 270, \"y\": 288}\n"
     "{\"frame\": 93, \"touch\": \"up\", \"id\": 0, \"x\": 270, \"y\": 288}\n";
-// A press that drags straight up the screen (toward +z) and never lets go.
-const char* kStraightAhead =
-    "{\"frame\": 90, \"touch\": \"down\", \"id\": 0, \"x\": 270, \"y\": 288}\n"
-    "{\"frame\": 91, \"touch\": \"move\", \"id\": 0, \"x\": 270, \"y\": 420}\n";
+// A press that drags straight up the screen (toward +z), lifted and pressed again every five
+// seconds, as a restarted level waits for a fresh press.
+std::string StraightAhead(int frames) {
+    std::string t;
+    for (int f = 90; f < frames; f += 300) {
+        const std::string at = ", \"id\": 0, \"x\": 270, \"y\": ";
+        t += "{\"frame\": " + std::to_string(f) + ", \"touch\": \"down\"" + at + "288}\n";
+        t += "{\"frame\": " + std::to_string(f + 1) + ", \"touch\": \"move\"" + at + "420}\n";
+        t += "{\"frame\": " + std::to_string(f + 290) + ", \"touch\": \"up\"" + at + "420}\n";
+    }
+    return t;
+}
 
 TEST(LevelReplays, EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder) {
     const auto scenes = LevelScenes();
@@ -125,19 +133,21 @@ TEST(LevelReplays, TheFirstFiveLevelsDoNotFinishWithoutInput) {
 TEST(LevelReplays, RunningStraightAheadIntoTheGuardsGetsTheRunnerShot) {
     const auto scenes = LevelScenes();
     ASSERT_GE(scenes.size(), 6u);
-    for (int level = 1; level <= 5; ++level) {
+    // Five levels whose straight line runs into a cone.
+    for (int level : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const Run r =
-            RunLevel("--level " + std::to_string(level) + " --frames 1300", kStraightAhead);
+            RunLevel("--level " + std::to_string(level) + " --frames 2400", StraightAhead(2400));
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Named(r, "level_completed").empty()) << r.output;
         const auto failed = Named(r, "level_failed");
         ASSERT_FALSE(failed.empty()) << r.output;
         EXPECT_EQ(failed[0].value("level", -1), level + 1);  // reported 1-based
-        // The restart skips the menu: the same held finger plays the next attempt at once, and
-        // it is shot again.
+        // The restart skips the menu: the next press plays at once (no second menu, so no second
+        // start report), and it is shot again.
         EXPECT_EQ(r.hasMenuAfter, 0);
         EXPECT_GE(failed.size(), 2u) << r.output;
+        EXPECT_EQ(Named(r, "level_started").size(), 1u);
         EXPECT_EQ(r.levelAfter, level);
     }
 }
