@@ -392,7 +392,7 @@ TEST_F(LevelFlowScene, ComingSoonSpawnsOverTheButtonColouredByTheSchemeAndGoes) 
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
-    Enter("level1", 0);
+    Enter("level10", 10);  // the first level with a save point
     SavePoint* save = FindObjectOfType<SavePoint>();
     ASSERT_NE(save, nullptr);
     engine::GameObject* glow = save->glow.Get();
