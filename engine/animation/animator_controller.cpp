@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/file_io.h"
 #include "engine/animation/animator.h"
 #include "engine/core/content.h"
 #include "engine/core/content_internal.h"
@@ -102,12 +103,8 @@ private:
 };
 
 bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    std::string error;
+    return ReadWholeFile(path, text, error);
 }
 
 Json ParseJson(const std::string& text, const std::string& file) {
@@ -253,6 +250,8 @@ std::shared_ptr<const AnimationClip> LoadClipFile(const std::string& contentPath
     const std::string file = Content::FullPath(contentPath);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
+    if (std::string refused = Content::PathError(contentPath); !refused.empty())
+        from.Fail(at, refused);
     if (!ReadFile(file, text)) from.Fail(at, "clip file \"" + contentPath + "\" cannot be read");
     Reader r(contentPath);
     auto clip =
@@ -433,6 +432,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     }
 }
 
+std::shared_ptr<const AnimationClip> AnimatorController::LoadClip(const std::string& contentPath,
+                                                                  std::string& error) {
+    try {
+        Reader r(contentPath);
+        return LoadClipFile(contentPath, "", r);
+    } catch (const ControllerError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& contentPath,
                                                                    std::string& error) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
@@ -440,7 +450,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
     if (!ReadFile(file, text)) {
-        error = contentPath + ": cannot be read (under " + Content::Root() + ")";
+        std::string refused = Content::PathError(contentPath);
+        error = contentPath + ": " +
+                (refused.empty() ? "cannot be read (under " + Content::Root() + ")" : refused);
         return nullptr;
     }
     auto c = Parse(text, contentPath, error);

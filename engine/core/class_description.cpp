@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/persistent_call.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 
@@ -159,7 +160,7 @@ std::string DataValue::Describe() const {
             return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = j.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 37) + "...";
+            if (s.size() > 40) s = s.substr(0, Utf8PrefixLength(s, 37)) + "...";
             return "the string \"" + s + "\"";
         }
         case Json::value_t::array:
@@ -253,7 +254,7 @@ bool ReadContext::ResolveReference(const DataValue& in, const TypeInfo& expected
     bool wantsAsset = expected.IsA(DataAsset::StaticType());
     if (!wantsObject && !wantsAsset) wantsObject = ref.starts_with("prefabs/");
     if (!Content::FileExists(ref)) {
-        Error(in, "dangling reference: there is no file '" + ref + "'");
+        Error(in, Content::MissingMessage(ref, "file"));
         return false;
     }
     if (!wantsObject) {

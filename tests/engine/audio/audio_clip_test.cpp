@@ -218,7 +218,9 @@ TEST(AudioClipWav, BrokenFilesSayWhatIsWrong) {
     EXPECT_FALSE(AudioClip::ParseWav(text, sizeof text, "sfx.wav", error));
     EXPECT_EQ(error, "sfx.wav: not a WAV file (no RIFF/WAVE header)");
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/sfx.wav", error));
-    EXPECT_EQ(error, "/nonexistent/sfx.wav: cannot open the sound file");
+    EXPECT_EQ(error,
+              "/nonexistent/sfx.wav: cannot read the sound file (cannot open: No such file or "
+              "directory)");
 }
 
 }  // namespace
