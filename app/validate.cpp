@@ -53,6 +53,7 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
                             : engine::AnimatorController::Load(path, error) != nullptr;
         if (!ok) add(error);
     }
+    engine::DropRepeatedErrors(errors);
     return errors;
 }
 

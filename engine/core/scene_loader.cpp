@@ -96,6 +96,7 @@ private:
     std::string scope_;
     int anonymous_ = 0;
     bool stopped_ = false;  // a bound was passed: nothing more of the file is built
+    DataValue topEntry_;    // the entry of the staged file being built, where bounds are reported
 };
 
 void CheckKeys(ReadContext& ctx, const DataValue& e, const std::vector<std::string>& allowed,
@@ -160,6 +161,7 @@ void Stager::BuildFile(const std::string& path, const Json& doc, const std::stri
                 ids.insert(it->get<std::string>());
     for (size_t i = 0; i < objects.Size() && !stopped_; ++i) {
         DataValue e = objects.At(i);
+        if (scope.empty()) topEntry_ = e;
         BuildEntry(e, file, scope, ids, fileRoots);
     }
 }
@@ -274,9 +276,9 @@ GameObject* Stager::BuildPlain(const DataValue& e, const std::string* file,
     if (staged.created.size() >= kMaxObjects) {
         std::string chain;
         for (const std::string& s : prefabStack) chain += (chain.empty() ? "" : " -> ") + s;
-        Error(e, "too many objects: with its prefabs expanded this file builds more than " +
-                     std::to_string(kMaxObjects) + " objects" +
-                     (chain.empty() ? "" : " (stopped inside " + chain + ")"));
+        Error(topEntry_, "too many objects: with its prefabs expanded this file builds more than " +
+                             std::to_string(kMaxObjects) + " objects" +
+                             (chain.empty() ? "" : " (stopped inside " + chain + ")"));
         stopped_ = true;
         return nullptr;
     }
@@ -317,8 +319,8 @@ GameObject* Stager::BuildInstance(const DataValue& e, const std::string& scope,
     if (prefabStack.size() >= kMaxPrefabDepth) {
         std::string chain;
         for (const std::string& s : prefabStack) chain += s + " -> ";
-        Error(p, "prefabs nested too deep: more than " + std::to_string(kMaxPrefabDepth) +
-                     " levels (" + chain + path + ")");
+        Error(topEntry_, "prefabs nested too deep: more than " + std::to_string(kMaxPrefabDepth) +
+                             " levels (" + chain + path + ")");
         stopped_ = true;
         return nullptr;
     }
@@ -503,6 +505,7 @@ bool StageFile(const std::string& path, bool isPrefab, Staged& out,
                           "parent), it has " +
                               std::to_string(roots.size())});
     st.RunJobs();
+    DropRepeatedErrors(errors, before);
     out.roots = std::move(roots);
     out.created = std::move(st.staged.created);
     if (errors.size() > before) {

@@ -221,6 +221,9 @@ TEST(AudioClipWav, BrokenFilesSayWhatIsWrong) {
     EXPECT_EQ(error,
               "/nonexistent/sfx.wav: cannot read the sound file (cannot open: No such file or "
               "directory)");
+    // A directory opens but cannot be read: an error, not a stream exception.
+    EXPECT_FALSE(AudioClip::LoadWav("/tmp", error));
+    EXPECT_EQ(error, "/tmp: cannot read the sound file (is a directory, not a file)");
 }
 
 }  // namespace
