@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 
+// Far beyond any content file, replay or sound of ours.
+constexpr off_t MAX_READ_BYTES = off_t{256} << 20;
+
 std::string Reason(const char* doing) {
     return std::string(doing) + ": " + std::strerror(errno);
 }
@@ -40,12 +43,20 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
         error = Reason("cannot open");
         return false;
     }
+    // Only regular files: a directory reads as an error, and a device or pipe (/dev/zero) could
+    // feed bytes without end.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is not a regular file";
         ::close(fd);
-        error = "is a directory, not a file";
         return false;
     }
+    if (st.st_size > MAX_READ_BYTES) {
+        error = "is larger than " + std::to_string(MAX_READ_BYTES >> 20) + " MiB";
+        ::close(fd);
+        return false;
+    }
+    text.reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

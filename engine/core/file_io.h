@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Reads the file at path into text. False with a reason ("is a directory", "cannot open: ...",
-// "read error: ...") in error, text then empty.
+// Reads the regular file at path (at most 256 MiB) into text. False with a reason ("is a
+// directory, not a file", "cannot open: ...", "read error: ...") in error, text then empty.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
 
 // Writes bytes to path through a temporary file beside it, renamed over path once every byte is

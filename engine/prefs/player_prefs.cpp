@@ -252,7 +252,6 @@ std::unique_ptr<Store> OpenMemory() {
     return std::move(memory.store);
 }
 
-// Opens the store in folder, recovering from damage; falls back to memory. Caller holds the lock.
 bool Flush(State& state);
 std::string Where(const Store& store);
 
@@ -269,6 +268,7 @@ void CloseLocked(State& state) {
     state.saidNotSaving = false;
 }
 
+// Opens the store in folder, recovering from damage; falls back to memory. Caller holds the lock.
 bool OpenLocked(State& state, const std::string& folder) {
     CloseLocked(state);
     const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();

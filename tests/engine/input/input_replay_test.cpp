@@ -127,6 +127,7 @@ TEST_F(InputReplayTest, MissingFileOrADirectoryIsAClearError) {
          "/nonexistent/replay.jsonl: cannot read the input timeline (cannot open: No such file or "
          "directory)"},
         {"/tmp", "/tmp: cannot read the input timeline (is a directory, not a file)"},
+        {"/dev/zero", "/dev/zero: cannot read the input timeline (is not a regular file)"},
     };
     for (const auto& [path, message] : cases) {
         std::string error;
