@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -51,12 +52,21 @@ struct OpenResult {
     std::string reason;
 };
 
-// A change the file did not take: a value, or a deletion.
-struct Pending {
+// One change to write: a value, or a deletion. Text is borrowed from the caller.
+struct Change {
     bool deleted = false;
     Kind kind = Kind::Int;
     sqlite3_int64 number = 0;  // ints, and floats as their bits
+    std::string_view text;
+};
+
+// A change the file did not take, kept with its own copy of the text.
+struct Pending {
+    bool deleted = false;
+    Kind kind = Kind::Int;
+    sqlite3_int64 number = 0;
     std::string text;
+    Change AsChange() const { return {deleted, kind, number, text}; }
 };
 
 struct State {
@@ -352,7 +362,7 @@ int Step(sqlite3_stmt* stmt) {
     return rc;
 }
 
-int Apply(Store& store, const std::string& key, const Pending& change) {
+int Apply(Store& store, const std::string& key, const Change& change) {
     if (change.deleted) {
         BindKey(store.remove, key);
         return Step(store.remove);
@@ -383,7 +393,7 @@ bool Flush(State& state) {
     if (rc == SQLITE_OK || rc == SQLITE_DONE) {
         rc = SQLITE_DONE;
         for (auto it = state.unsaved.begin(); rc == SQLITE_DONE && it != state.unsaved.end(); ++it)
-            rc = Apply(store, it->first, it->second);
+            rc = Apply(store, it->first, it->second.AsChange());
     }
     if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -398,7 +408,7 @@ bool Flush(State& state) {
 }
 
 // Keeps a change the file did not take, saying so once per spell of failures.
-void Remember(State& state, const std::string& key, Pending change, bool all, int rc) {
+void Remember(State& state, const std::string& key, const Change& change, bool all, int rc) {
     if (!state.saidNotSaving) {
         state.saidNotSaving = true;
         Log::Error(SOURCE,
@@ -412,12 +422,12 @@ void Remember(State& state, const std::string& key, Pending change, bool all, in
         state.unsavedDeleteAll = true;
         return;
     }
-    state.unsaved[key] = std::move(change);
+    state.unsaved[key] = {change.deleted, change.kind, change.number, std::string(change.text)};
 }
 
 // One change (all: delete every key): straight to the file when nothing waits, else after what
 // waits.
-bool Write(const std::string& key, Pending change, bool all = false) {
+bool Write(const std::string& key, const Change& change, bool all = false) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
@@ -429,29 +439,23 @@ bool Write(const std::string& key, Pending change, bool all = false) {
     } else {
         rc = SQLITE_READONLY;
     }
-    Remember(state, key, std::move(change), all, rc);
+    Remember(state, key, change, all, rc);
     return Flush(state);
 }
 
-Pending Value(Kind kind, sqlite3_int64 number, std::string text = {}) {
-    Pending p;
-    p.kind = kind;
-    p.number = number;
-    p.text = std::move(text);
-    return p;
+Change Value(Kind kind, sqlite3_int64 number, std::string_view text = {}) {
+    return {false, kind, number, text};
 }
 
-Pending Deletion() {
-    Pending p;
-    p.deleted = true;
-    return p;
+Change Deletion() {
+    return {true, Kind::Int, 0, {}};
 }
 
 // The waiting change for key, or null when the file has the last word.
 const Pending* Waiting(const State& state, const std::string& key) {
     auto it = state.unsaved.find(key);
     if (it != state.unsaved.end()) return &it->second;
-    static const Pending deleted = Deletion();
+    static const Pending deleted{true, Kind::Int, 0, {}};
     return state.unsavedDeleteAll ? &deleted : nullptr;
 }
 

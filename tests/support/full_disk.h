@@ -1,6 +1,8 @@
 // A full disk for the length of a scope: the process may not write a byte past the start of any
 // file (the file size limit is 0, and the signal that would end the process is ignored), so
-// writes fail as they do when the disk is full. Works for root too, unlike permissions.
+// writes fail as they do when the disk is full. Works for root too, unlike permissions. Output to
+// a pipe or terminal is not affected; a runner whose output goes to a file loses what it prints
+// inside the scope, so keep assertions that may print after it where possible.
 #pragma once
 
 #include <signal.h>
