@@ -102,8 +102,8 @@ private:
     std::string file_;
 };
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::string error;
+// The file's text, or "" with the reason in error.
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return ReadWholeFile(path, text, error);
 }
 
@@ -252,7 +252,8 @@ std::shared_ptr<const AnimationClip> LoadClipFile(const std::string& contentPath
     std::string text;
     if (std::string refused = Content::PathError(contentPath); !refused.empty())
         from.Fail(at, refused);
-    if (!ReadFile(file, text)) from.Fail(at, "clip file \"" + contentPath + "\" cannot be read");
+    if (std::string why; !ReadFile(file, text, why))
+        from.Fail(at, "clip file \"" + contentPath + "\" cannot be read (" + why + ")");
     Reader r(contentPath);
     auto clip =
         ParseClip(r, ParseJson(text, contentPath), "", content_internal::StemOf(contentPath));
@@ -449,10 +450,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     const std::string file = Content::FullPath(contentPath);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    if (!ReadFile(file, text)) {
+    if (std::string why; !ReadFile(file, text, why)) {
         std::string refused = Content::PathError(contentPath);
         error = contentPath + ": " +
-                (refused.empty() ? "cannot be read (under " + Content::Root() + ")" : refused);
+                (refused.empty() ? "cannot be read (" + why + "; under " + Content::Root() + ")"
+                                 : refused);
         return nullptr;
     }
     auto c = Parse(text, contentPath, error);
