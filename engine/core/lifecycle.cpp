@@ -312,7 +312,7 @@ void Lifecycle::DestroyNow(Object* obj) {
             std::erase(t->parent_->children_, t);
             t->parent_ = nullptr;
         } else if (go->scene_) {
-            std::erase(go->scene_->roots, go);
+            go->scene_->RemoveRoot(go);
         }
         // A child left out is freed by the destruction that marked it; it must not keep a
         // parent that is gone.

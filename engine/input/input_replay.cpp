@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "engine/core/internal/content_internal.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -78,7 +80,8 @@ void AppendShown(const json& v, int depth, std::string& out) {
 std::string Shown(const json& v) {
     std::string out;
     AppendShown(v, 0, out);
-    if (out.size() > SHOWN_LENGTH) out.replace(SHOWN_LENGTH, std::string::npos, "...");
+    if (out.size() > SHOWN_LENGTH)
+        out.replace(Utf8PrefixLength(out, SHOWN_LENGTH), std::string::npos, "...");
     return out;
 }
 
@@ -257,14 +260,12 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
 }
 
 std::optional<InputTimeline> InputTimeline::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the input timeline";
+    std::string text, readError;
+    if (!ReadWholeFile(path, text, readError)) {
+        error = path + ": cannot read the input timeline (" + readError + ")";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(text, path, error);
 }
 
 size_t InputTimeline::FormatLine(const TimedInputEvent& e, char* buf, size_t capacity) {
