@@ -7,8 +7,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/render/sprite.h"
-#include "game/player/controls_content_check.h"
 #include "game/enemies/guard_content_check.h"
+#include "game/player/controls_content_check.h"
 #include "game/player/runner_content_check.h"
 
 namespace app {
