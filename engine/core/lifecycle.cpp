@@ -224,8 +224,10 @@ void Lifecycle::Wake(Component* c) {
     Behaviour* b = AsBehaviour(c);
     if (!c->awakened_) {
         c->awakened_ = true;
+        // Awake may destroy its own object at once, which frees c: ask the handle table.
+        const Ref<Component> self(c);
         if (b) b->Awake();
-        if (c->IsDestroyed()) return;
+        if (!self) return;
     }
     if (!c->enableCalled_ && c->IsEnabledFlag() && c->gameObject()->activeInHierarchy()) Enable(c);
 }
