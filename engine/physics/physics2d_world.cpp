@@ -445,15 +445,18 @@ public:
     void EndPairsOf(Collider2D* c) {
         pairs_.EndPairsOf(c, [&](const Pair2D& gone) {
             Collider2D* other = gone.rawA == c ? gone.rawB : gone.rawA;
-            if (Exists(other)) Send(other, c, gone, other == gone.rawA, kPairExit);
+            const Ref<Collider2D>& otherRef = gone.rawA == c ? gone.b : gone.a;
+            if (otherRef) Send(other, c, gone, other == gone.rawA, kPairExit);
         });
     }
 
     void Deliver() {
         pairs_.Deliver([this](Pair2D& p, int kind) {
+            // Only the handles are asked: an earlier handler may have freed either party.
             if (kind == kPairExit) {
-                if (p.a && Exists(p.rawB)) Send(p.rawA, p.rawB, p, true, kPairExit);
-                if (p.b && Exists(p.rawA)) Send(p.rawB, p.rawA, p, false, kPairExit);
+                const Ref<Collider2D> refA = p.a, refB = p.b;
+                if (refA && refB) Send(p.rawA, p.rawB, p, true, kPairExit);
+                if (refB && refA) Send(p.rawB, p.rawA, p, false, kPairExit);
                 return;
             }
             if (!p.a || !p.b) return;
@@ -499,8 +502,11 @@ public:
                     col.contacts.push_back(cp);
                 }
         }
+        const Ref<Collider2D> otherRef(other);
         scratch_.Send(list, [&](Behaviour* h) {
             if (trigger) {
+                // An earlier receiver may have freed the other party; the rest hear nothing.
+                if (!otherRef.GetEvenIfDestroying()) return;
                 if (kind == kPairEnter)
                     h->OnTriggerEnter2D(other);
                 else if (kind == kPairStay)

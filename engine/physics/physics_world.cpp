@@ -811,18 +811,19 @@ void PhysicsWorld::Deliver(ContactPair& p, int kind) {
     Collider* a = p.rawA;
     Collider* b = p.rawB;
     const bool trigger = p.trigger;
+    // Only the handles are asked: an earlier handler may have freed either party.
     const Ref<Collider> refA = p.a, refB = p.b;
     if (trigger) {
-        if (refA && Exists(b)) SendTrigger(a, b, kind);
+        if (refA && refB) SendTrigger(a, b, kind);
         if (refB && refA) SendTrigger(b, a, kind);
         return;
     }
-    if (p.a && Exists(b)) SendCollision(a, b, p, true, kind);
+    if (refA && refB) SendCollision(a, b, p, true, kind);
     // The first handler may have ended the pair; look it up again for b's side.
     if (kind != kPairExit) {
         ContactPair* again = pairs_.Find(key);
-        if (again && again->b && Exists(a)) SendCollision(b, a, *again, false, kind);
-    } else if (p.b && Exists(a)) {
+        if (again && refB && refA) SendCollision(b, a, *again, false, kind);
+    } else if (refB && refA) {
         SendCollision(b, a, p, false, kind);
     }
 }
@@ -872,7 +873,10 @@ void PhysicsWorld::SendTrigger(Collider* self, Collider* other, int kind) {
     if (Rigidbody* rb = self->attachedRigidbody())
         if (rb->gameObject() != self->gameObject()) body = rb->gameObject();
     auto& list = scratch_.Gather({self->gameObject(), body});
+    const Ref<Collider> otherRef(other);
     scratch_.Send(list, [&](Behaviour* h) {
+        // An earlier receiver may have freed the other party; the rest hear nothing of it.
+        if (!otherRef.GetEvenIfDestroying()) return;
         if (kind == kPairEnter)
             h->OnTriggerEnter(other);
         else if (kind == kPairStay)
