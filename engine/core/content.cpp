@@ -13,6 +13,7 @@
 
 #include "engine/core/class_description.h"
 #include "engine/core/content_internal.h"
+#include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
@@ -373,6 +374,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
     LayerMask::SetLayerNames(p.layers);
     SceneManager::SetBuildList(std::move(buildList));
     Time::fixedDeltaTime = p.fixedDeltaTime;
+    Engine::SettingsChanged();
     return true;
 }
 

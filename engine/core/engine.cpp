@@ -7,8 +7,10 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
+#include "engine/core/layers.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
@@ -110,6 +112,10 @@ void Engine::Reset() {
     Content::ClearCache();
     SceneManager::ClearTemplates();
     Lifecycle::Reset();
+    // Back to the defaults before the subsystems reset, as they read their settings from here.
+    ProjectSettings::Current() = ProjectSettings();
+    LayerMask::ResetLayerNames();
+    SceneManager::SetBuildList({});
     EachSubsystem([](Subsystem* s) { s->Reset(); });
     fixedAccumulator = 0;
     Time::time = Time::unscaledTime = Time::deltaTime = Time::unscaledDeltaTime = 0;
@@ -122,6 +128,10 @@ void Engine::Reset() {
     Time::frameCount = 0;
     Time::inFixedTimeStep = false;
     Application::quitRequested = false;
+}
+
+void Engine::SettingsChanged() {
+    EachSubsystem([](Subsystem* s) { s->SettingsChanged(); });
 }
 
 void Application::OpenURL(const std::string& address) {

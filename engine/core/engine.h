@@ -18,6 +18,8 @@ public:
     virtual void AdvanceTweens() {}
     virtual void AdvanceAnimators() {}
     virtual void Render() {}
+    // The project settings were replaced (a project loaded): read what you take from them.
+    virtual void SettingsChanged() {}
     // Drop all state: the engine is being reset (tests) or shut down.
     virtual void Reset() {}
 };
@@ -37,8 +39,11 @@ public:
     }
 
     // Unloads everything, frees template objects, clears run lists and routines, resets the
-    // clock and every subsystem: a fresh engine for the next test.
+    // clock, the project settings, layer names and build list, and every subsystem: a fresh
+    // engine for the next test.
     static void Reset();
+    // Tells every subsystem that ProjectSettings::Current() was replaced.
+    static void SettingsChanged();
 
     // Simulated frame length for headless runs (1/60 s unless told otherwise).
     static inline double frameStep = 1.0 / 60.0;

@@ -134,13 +134,22 @@ public:
 
     World2D() : listener_(this) { Create(); }
 
-    void Create() {
+    void ReadSettings() {
         const ProjectSettings& ps = ProjectSettings::Current();
         for (int i = 0; i < 32; ++i) matrix[i] = ps.collisionMatrix[static_cast<size_t>(i)];
         queriesHitTriggers = ps.queriesHitTriggers;
-        world_ = std::make_unique<b2World>(ToB2(ps.gravity2D));
+    }
+
+    void Create() {
+        ReadSettings();
+        world_ = std::make_unique<b2World>(ToB2(ProjectSettings::Current().gravity2D));
         world_->SetContactFilter(&listener_);
         world_->SetContactListener(&listener_);
+    }
+
+    void SettingsChanged() override {
+        ReadSettings();
+        world_->SetGravity(ToB2(ProjectSettings::Current().gravity2D));
     }
 
     void Reset() override {

@@ -140,6 +140,11 @@ void PhysicsWorld::Reset() {
     CreateBullet();
 }
 
+void PhysicsWorld::SettingsChanged() {
+    ReadSettings();
+    world_->setGravity(ToBt(gravity));
+}
+
 bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
     auto info = [](const btCollisionObject* o, const BodyState*& body, bool& trigger, int& layer) {
         if (o->getUserIndex() == kOwnerBody) {

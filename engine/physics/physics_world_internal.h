@@ -120,6 +120,7 @@ public:
 
     void PhysicsStep(float dt) override;
     void Reset() override;
+    void SettingsChanged() override;
 
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);

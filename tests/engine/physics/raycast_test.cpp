@@ -145,13 +145,17 @@ TEST_F(RaycastTest, TriggersAreHitUnlessTheSettingIsOff) {
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
 }
 
-TEST_F(RaycastTest, SettingComesFromTheProjectAtReset) {
+TEST_F(RaycastTest, SettingComesFromTheProjectAndAResetRestoresTheDefault) {
     ProjectSettings::Current().queriesHitTriggers = false;
-    Engine::Reset();
+    Engine::SettingsChanged();
     BoxCollider* trigger = Box("trigger", {0, 0, 5});
     trigger->isTrigger = true;
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    Engine::Reset();
+    Box("trigger", {0, 0, 5})->isTrigger = true;
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
 TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceAndNonAllocStopsAtCapacity) {
