@@ -1,5 +1,6 @@
-// The frame: pending load, input, time, fixed steps, starts and updates, routines, tweens,
-// animators, late updates, destructions, rendering.
+// The frame: time, pending load, input, fixed steps, starts and updates, routines, tweens,
+// animators, late updates, destructions, rendering. The clock moves first (before the load and
+// the input, unlike the usual order), so routines those start count from this frame.
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -52,11 +53,8 @@ void Engine::RemoveSubsystem(Subsystem* s) {
 }
 
 void Engine::Step(double realDelta) {
-    // 1. a pending scene load
-    SceneManager::ProcessPendingLoad();
-    // 2. input
-    EachSubsystem([](Subsystem* s) { s->ReadInput(); });
-    // 3. time
+    // 1. time, first of all: the scene load and the input (a UI click) may start routines,
+    // and those must see this frame's counter and clock.
     if (realDelta < 0) realDelta = 0;
     double unscaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime));
     double scale = std::max(0.0f, Time::timeScale);
@@ -71,6 +69,11 @@ void Engine::Step(double realDelta) {
     Time::timeSinceLevelLoad += static_cast<float>(scaled);
     Time::unscaledDeltaTime = static_cast<float>(unscaled);
     Time::deltaTime = static_cast<float>(scaled);
+    // 2. a pending scene load (a single load starts the level clock again: it reads this
+    // frame's step, as if the load had come first)
+    if (SceneManager::ProcessPendingLoad()) Time::timeSinceLevelLoad = static_cast<float>(scaled);
+    // 3. input
+    EachSubsystem([](Subsystem* s) { s->ReadInput(); });
     // 4. fixed steps
     const double fixed = Time::fixedDeltaTime;
     if (fixed > 0) {

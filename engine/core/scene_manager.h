@@ -68,8 +68,8 @@ public:
     static inline Event<Scene, LoadSceneMode> sceneLoaded;
     static inline Event<Scene> sceneUnloaded;
 
-    // Frame loop and engine internals.
-    static void ProcessPendingLoad();
+    // Frame loop and engine internals. True when a single-mode load took place.
+    static bool ProcessPendingLoad();
     static void UnloadAll();
     // Frees the detached template objects (tests and shutdown).
     static void ClearTemplates();
