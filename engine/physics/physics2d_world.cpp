@@ -79,6 +79,7 @@ struct Collider2DState {
     Transform* parentSeen = nullptr;
     Vector2 lastPosition;
     float lastAngle = 0;
+    int layer = -1;  // its object's layer at the last step
 };
 
 namespace {
@@ -150,6 +151,22 @@ public:
     void SettingsChanged() override {
         ReadSettings();
         world_->SetGravity(ToB2(ProjectSettings::Current().gravity2D));
+        refilterAll_ = true;
+    }
+
+    // Box2D filters a contact only when it is made: fixtures whose object changed layer (or all,
+    // after the matrix did) are filtered again, so the change holds from this step on.
+    void RefilterLayers() {
+        const bool all = refilterAll_;
+        refilterAll_ = false;
+        for (Collider2DState* s : colliders_) {
+            if (!s->fixture) continue;
+            const int layer = s->owner->gameObject()->layer;
+            if (layer == s->layer && !all) continue;
+            s->layer = layer;
+            s->fixture->Refilter();
+            s->fixture->GetBody()->SetAwake(true);
+        }
     }
 
     void Reset() override {
@@ -389,6 +406,7 @@ public:
 
     void PhysicsStep(float dt) override {
         Sync();
+        RefilterLayers();
         for (Body2DState* b : bodies_) {
             b->preStepVelocity = FromB2(b->body->GetLinearVelocity());
             if (!b->hasMove) continue;
@@ -535,6 +553,7 @@ public:
 
     uint32_t matrix[32];
     bool queriesHitTriggers = true;
+    bool refilterAll_ = false;
 
 private:
     Listener2D listener_;

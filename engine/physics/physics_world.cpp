@@ -143,6 +143,7 @@ void PhysicsWorld::Reset() {
 void PhysicsWorld::SettingsChanged() {
     ReadSettings();
     world_->setGravity(ToBt(gravity));
+    refilterAll_ = true;
 }
 
 bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -683,6 +684,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     SyncTransforms();
+    RefilterLayers();
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -700,6 +702,27 @@ void PhysicsWorld::PhysicsStep(float dt) {
     AfterStep();
     CollectContacts();
     DeliverMessages();
+}
+
+void PhysicsWorld::RefilterLayers() {
+    const bool all = refilterAll_;
+    refilterAll_ = false;
+    for (ColliderState* s : colliders_) {
+        if (!s->object) continue;  // a part of its body's compound: the body's layer counts
+        const int layer = s->owner->gameObject()->layer;
+        if (layer == s->layer && !all) continue;
+        s->layer = layer;
+        world_->refreshBroadphaseProxy(s->object.get());
+        if (s->body && s->body->inWorld) s->body->body->activate(true);
+    }
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        const int layer = b->owner->gameObject()->layer;
+        if (layer == b->layer && !all) continue;
+        b->layer = layer;
+        world_->refreshBroadphaseProxy(b->body.get());
+        b->body->activate(true);
+    }
 }
 
 void PhysicsWorld::AfterStep() {
