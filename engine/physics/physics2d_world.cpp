@@ -22,6 +22,10 @@
 
 namespace engine {
 
+RaycastHit2D::operator bool() const {
+    return static_cast<bool>(collider);
+}
+
 HUSHRUN_REGISTER_TYPE(Rigidbody2D)
 HUSHRUN_REGISTER_TYPE(BoxCollider2D)
 HUSHRUN_REGISTER_TYPE(CircleCollider2D)
@@ -513,8 +517,9 @@ public:
             col.otherCollider = self;
             col.rigidbody = otherBody;
             col.otherRigidbody = selfBody;
-            col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
-            col.transform = col.gameObject->transform();
+            GameObject* otherObject = otherBody ? otherBody->gameObject() : other->gameObject();
+            col.gameObject = otherObject;
+            col.transform = otherObject->transform();
             Vector2 vs =
                 selfBody && selfBody->state() ? selfBody->state()->preStepVelocity : Vector2{};
             Vector2 vo =

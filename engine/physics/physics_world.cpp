@@ -867,8 +867,9 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     Collision& col = scratch_.record();
     col.collider = other;
     col.rigidbody = otherBody;
-    col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
-    col.transform = col.gameObject->transform();
+    GameObject* otherObject = otherBody ? otherBody->gameObject() : other->gameObject();
+    col.gameObject = otherObject;
+    col.transform = otherObject->transform();
     col.contacts.clear();
     col.impulse = Vector3::zero;
     Vector3 vSelf = selfBody && selfBody->state() ? selfBody->state()->preStepVelocity : Vector3{};
