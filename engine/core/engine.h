@@ -30,7 +30,9 @@ public:
     static void AddSubsystem(Subsystem* s, int priority);
     static void RemoveSubsystem(Subsystem* s);
 
-    // Runs one frame whose real (or simulated) length is `realDelta` seconds.
+    // Runs one frame whose real (or simulated) length is `realDelta` seconds. The clock moves
+    // first, before the pending scene load and the input, so that routines started by either
+    // (a component waking in the new scene, a button click) count from this frame.
     static void Step(double realDelta);
     // Runs one frame of the simulated clock's step (headless runs and tests).
     static void Step() { Step(frameStep); }
