@@ -1,7 +1,8 @@
 // DDraw.Raycast against a plain Physics::Raycast on the same world: time ratio and heap
 // allocations per cast, with the late-frame pass that draws and retires the filed lines counted
-// on DDraw's side. And ten seconds of paused play (time scale 0) drawing 100 rays a frame: the
-// last frame's cost against the first's, and the records still held at the end.
+// on DDraw's side. The cost per filed line at 100 and 1000 lines a frame. And ten seconds of paused
+// play (time scale 0) drawing 100 rays a frame: the last frame's cost against the first's, and the
+// records still held at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,6 +74,29 @@ void BM_DDrawRaycastVersusPlain(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_DDrawRaycastVersusPlain)->Unit(benchmark::kMicrosecond);
+
+// Filing and retiring cost per line at normal speed, for 100 and 1000 lines a frame: flat when
+// both are O(1) per line (the 1000 case against the 100 one is the scaling ratio).
+void BM_DDrawFilingPerLine(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    Engine::Reset();
+    SceneManager::CreateScene("bench");
+    auto* draw = GameObject::Create("ddraw")->AddComponent<kitbag::DDraw>();
+    Engine::Step();
+    Time::deltaTime = Time::unscaledDeltaTime = 1.0f / 60.0f;
+    long filed = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < lines; ++i)
+            kitbag::DDraw::DrawLine(Vector3::zero, Vector3(static_cast<float>(i), 1, 0));
+        draw->LateUpdate();
+        Debug::Clear();
+        filed += lines;
+    }
+    state.counters["ns_per_line"] = benchmark::Counter(
+        static_cast<double>(filed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Reset();
+}
+BENCHMARK(BM_DDrawFilingPerLine)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_DDrawPausedTenSeconds(benchmark::State& state) {
     constexpr int kFrames = 600, kRaysPerFrame = 100;
