@@ -30,6 +30,10 @@
 #include "game/enemies/field_of_view.h"
 #include "game/enemies/kills_manager.h"
 #include "game/player/character.h"
+#include "game/ui/ui_game_menu.h"
+#include "game/ui/ui_happy_text.h"
+#include "engine/core/random.h"
+#include "engine/ui/text.h"
 #include "kitbag/runtime/shake_transform.h"
 #include "kitbag/support/kitbag_fixture.h"
 
@@ -65,6 +69,7 @@ protected:
             if (n == "listener") listener = e;
         }
         ASSERT_TRUE(rotator && patroller && listener);
+        engine::Random::InitState(15);  // coins, kicks and the random turner repeat
     }
     void TearDown() override {
         engine::InputReplay::Stop();
@@ -140,6 +145,42 @@ TEST_F(ArenaTest, TheRecordedRunStrikesTwoGuardsAndIsThenShotByTheThird) {
     EXPECT_TRUE(engine::FindObjectsOfType<game::CoinDrop>().empty());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("kCurCoins", 0) - balance0,
               rotator->coinsAmound + patroller->coinsAmound);
+}
+
+// Kills from hiding are praised about half of the time; a kill of a guard that was targeting
+// the runner never is. Every kill counts down the HUD's enemies-left figure to zero, not below.
+TEST_F(ArenaTest, KillsArePraisedOnlyFromHidingAndCountDownToZero) {
+    engine::Engine::Step();
+    auto* kills = game::KillsManager::instance().Get();
+    auto* happy = game::UIHappyText::instance.Get();
+    ASSERT_TRUE(kills && happy);
+    auto praises = [&] {
+        int n = 0;
+        for (const auto& t : happy->texts) n += t && t->enabled();
+        return n;
+    };
+    std::vector<Enemy*> all;
+    for (const auto& r : kills->allEnemies) all.push_back(r.Get());
+    ASSERT_EQ(all.size(), 5u);
+    int praised = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool targeting = i >= 3;  // the last two were aiming at the runner
+        all[i]->targeted = targeting;
+        for (int k = 0; k < 200 && praises() > 0; ++k) engine::Engine::Step();  // let words fade
+        ASSERT_EQ(praises(), 0);
+        kills->KillEnemy(all[i], false);
+        const int shown = praises();
+        if (targeting) EXPECT_EQ(shown, 0) << "no praise for a guard that was aiming";
+        praised += shown;
+        engine::Engine::Step();
+    }
+    EXPECT_GE(praised, 1) << "with this seed some kills from hiding are praised";
+    EXPECT_EQ(kills->GetKills(), 5);
+    kills->KillEnemy(all[0], false);  // already dead: nothing
+    EXPECT_EQ(kills->GetKills(), 5);
+    auto* menu = engine::FindObjectOfType<game::UIGameMenu>();
+    ASSERT_TRUE(menu && menu->killsAmount);
+    EXPECT_EQ(menu->killsAmount->text, "0");
 }
 
 // Cones in the arena are cut by its walls: some rim points of a cone stop short of its radius,
