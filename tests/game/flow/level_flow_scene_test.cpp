@@ -392,7 +392,7 @@ TEST_F(LevelFlowScene, ComingSoonSpawnsOverTheButtonColouredByTheSchemeAndGoes) 
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
-    Enter("level1", 0);
+    Enter("level3", 2, false);
     SavePoint* save = FindObjectOfType<SavePoint>();
     ASSERT_NE(save, nullptr);
     engine::GameObject* glow = save->glow.Get();

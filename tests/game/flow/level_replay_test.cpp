@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/enemies/kills_manager.h"
+#include "game/flow/save_point.h"
 #include "game/flow/level_flow_scene_support.h"
 #include "game/ui/ui_death_screen.h"
 #include "game/ui/ui_end_node.h"
@@ -94,6 +95,8 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelN_intPrefs", -1), run.levelN + 1);
     EXPECT_GT(engine::PlayerPrefs::GetInt("kCurCoins", 0), 7) << "the strikes' coins are kept";
     const int coins = engine::PlayerPrefs::GetInt("kCurCoins", 0);
+    if (SavePoint* save = engine::FindObjectOfType<SavePoint>())
+        EXPECT_TRUE(save->IsActive()) << "the route passes the save point";
 
     // Next sits at the bottom middle of the screen, tapped once the recorded finger is up.
     RunUntil([] { return engine::InputReplay::IsFinished() && engine::Input::touchCount() == 0; });
