@@ -139,6 +139,28 @@ void Character::Start() {
     rb = GetComponent<engine::Rigidbody>();
     if (!rb) kitbag::DLog::Error("Character has no Rigidbody", this);
     groundLayerWithoutJumping_ = engine::LayerMask::NameToLayer(NOJUMPING_LAYER);
+    // Bones are still in their rest pose: the animator has not written yet.
+    ragdollOffsets_.clear();
+    for (const RagdollBone& rbone : ragdollBones) {
+        BoneOffset o;
+        if (rbone.bone && rbone.body) {
+            const engine::Quaternion inv = engine::Quaternion::Inverse(rbone.bone->rotation());
+            o.position = inv * (rbone.body->transform()->position() - rbone.bone->position());
+            o.rotation = inv * rbone.body->transform()->rotation();
+        }
+        ragdollOffsets_.push_back(o);
+    }
+}
+
+void Character::PoseRagdoll() {
+    for (size_t i = 0; i < ragdollBones.size() && i < ragdollOffsets_.size(); ++i) {
+        const RagdollBone& rbone = ragdollBones[i];
+        if (!rbone.bone || !rbone.body) continue;
+        engine::Transform* t = rbone.body->transform();
+        const engine::Quaternion q = rbone.bone->rotation();
+        t->SetPosition(rbone.bone->position() + q * ragdollOffsets_[i].position);
+        t->SetRotation(q * ragdollOffsets_[i].rotation);
+    }
 }
 
 void Character::FixedUpdate() {
@@ -452,6 +474,7 @@ void Character::Death(const Vector3& impulse, bool noBlood) {
         if (rootBone) cam->target = rootBone->transform();
 
     if (animator) animator->SetEnabled(false);
+    PoseRagdoll();
     if (animatedBody) animatedBody->SetActive(false);
     if (rootBone) {
         rootBone->gameObject()->SetActive(true);
@@ -564,6 +587,7 @@ void Character::Describe(engine::ClassBuilder<Character>& b) {
     b.Field("wallForwardSpeed", &Character::wallForwardSpeed);
     b.Field("wallAscendanceAcc", &Character::wallAscendanceAcc);
     b.Field("animatedBody", &Character::animatedBody);
+    b.Field("ragdollBones", &Character::ragdollBones);
     b.Method("ClimbedUp", &Character::ClimbedUp);
     b.Method("Climb", &Character::Climb);
     b.Method("DoHit", &Character::DoHit);
@@ -573,6 +597,10 @@ void Character::Describe(engine::ClassBuilder<Character>& b) {
     b.Method("Stop", &Character::Stop);
     b.Method("Crawl", &Character::Crawl);
     b.Method("SetTrigger", &Character::SetTrigger);
+}
+
+void Character::RagdollBone::Describe(engine::ClassBuilder<RagdollBone>& b) {
+    b.Field("bone", &RagdollBone::bone).Field("body", &RagdollBone::body);
 }
 
 HUSHRUN_REGISTER_TYPE(Character)
