@@ -102,7 +102,7 @@ ui("startArea","Start Area","menu",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDel
    {"type":"UITouchArea","fields":{"onPress":[{"target":"#menu/UIMainMenu","method":"GameStart"}]}}])
 ui("logo","Logo","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-200],"sizeDelta":[1000,200]},
    [txt("HUSHRUN",170,"#FFFFFF","#3B1B5A",9,[0,-12]),{"type":"UILogoAppear"}])
-ui("menuLevel","Level","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-410],"sizeDelta":[800,120]},
+ui("menuLevel","Menu Level","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-410],"sizeDelta":[800,120]},
    [txt("LEVEL 1",96)])
 # ten progress points on a dark pill
 ui("bar","Progress","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-550],"sizeDelta":[900,120]},
