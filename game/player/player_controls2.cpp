@@ -6,7 +6,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/ui_connector.h"
 #include "game/player/camera_controller2.h"
+#include "game/ui/ui_game_menu.h"
 #include "kitbag/utils/input_helper.h"
 
 namespace game {
@@ -75,7 +77,9 @@ void PlayerControls2::Update() {
         holding = byKeys;
     }
 
-    // The in-game HUD's hideTutor mirrors `holding`; this build has no HUD screen to tell yet.
+    // The in-game HUD's hideTutor mirrors `holding` (the first level's hint hides while held).
+    if (UIConnector::instance())
+        if (engine::Ref<UIGameMenu> hud = UIConnector::GetGameMenu()) hud->hideTutor = holding;
     alwaysStanding = true;
 
     // Stick.
