@@ -31,6 +31,7 @@
 #include "game/ui/ui_logo_appear.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_soon_initter.h"
 #include "kitbag/runtime/singleton_timer.h"
 #include "game/flow/level_flow_scene_support.h"
 
@@ -390,6 +391,25 @@ TEST_F(LevelFlowScene, ComingSoonSpawnsOverTheButtonColouredByTheSchemeAndGoes) 
         RunFor(3.05f);
         EXPECT_EQ(menu->transform()->childCount(), before) << "gone after 3 s";
     }
+}
+
+TEST_F(LevelFlowScene, SoonInitterSpawnsOverItselfWithoutRecolouring) {
+    Enter("level2", 1);
+    UIMainMenu* menu = Menu();
+    auto* initter = menu->itemsBtn->gameObject()->AddComponent<UISoonInitter>();
+    initter->animationComingSoon = menu->animationComingSoon;
+    initter->soonShift = engine::Vector3(0, 0.5f, 0);
+    engine::Text* authored = menu->animationComingSoon->GetComponentInChildren<engine::Text>(true);
+    initter->ComingSoonUpdate();
+    engine::Transform* self = initter->transform();
+    ASSERT_EQ(self->childCount(), 3) << "the icon, the caption and the copy";
+    engine::Transform* copy = self->GetChild(2);
+    EXPECT_NEAR((copy->position() - (self->position() + initter->soonShift)).magnitude(), 0.0f,
+                1e-3f);
+    EXPECT_EQ(copy->gameObject()->GetComponentInChildren<engine::Text>(true)->color,
+              authored->color);
+    RunFor(3.05f);
+    EXPECT_EQ(self->childCount(), 2);
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
