@@ -37,7 +37,7 @@ TEST(SpriteRaster, BadFilesNameFileAndKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{ \"size\": [8, 8], \"shapes\": [", "t.json: malformed JSON"},
+        {"{ \"size\": [8, 8], \"shapes\": [", "t.json: line 1, column 30: malformed JSON"},
         {R"({ "shapes": [] })", "t.json: /size: missing"},
         {R"({ "size": [8, 8], "shapes": [], "colour": 1 })", "t.json: /colour: unknown key"},
         {R"({ "size": [8], "shapes": [] })", "t.json: /size: expected [x, y]"},
