@@ -7,7 +7,7 @@
 //
 // A steady frame is a frame of play: after the level's scene is up and play has started, before
 // the level is finished, without a scene load in it, and not within the first second after one
-// (first frames fill pools and caches).
+// (first frames fill pools and caches). A death's reload of the level counts as a load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +58,7 @@ struct Frames {
     std::vector<double> ms;
     long allocs = 0;
     long worstAllocs = 0;
+    bool finished = false;
 };
 
 // Plays level `level` from the start scene with `timeline` (or no input when empty, after a
@@ -86,9 +87,10 @@ Frames Play(int level, const std::string& replay) {
             {92, InputEvent::Touch(InputEvent::Type::TouchUp, 0, {270, 288})});
     }
     SceneManager::LoadSceneNow("start", LoadSceneMode::Single, error);
-    InputReplay::Start(std::move(timeline));
     Frames f;
-    std::string scene = SceneManager::GetActiveScene().name();
+    // A replay counts its frames from the level's own start, as hushrun --autoplay plays it.
+    bool replayStarted = false;
+    const game::GameController* controller = nullptr;  // changes with every load of the level
     int sinceLoad = 0;
     const int frames = replay.empty() ? 60 * 8 : kMaxFrames;
     for (int i = 0; i < frames; ++i) {
@@ -97,15 +99,21 @@ Frames Play(int level, const std::string& replay) {
         Engine::Step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         const long a = bench_support::Allocations() - a0;
-        const std::string now = SceneManager::GetActiveScene().name();
-        if (now != scene) {
-            scene = now;
+        game::GameController* gc = game::GameController::instance().Get();
+        if (gc != controller) {
+            controller = gc;
             sinceLoad = 0;
+            if (gc && !replayStarted) {
+                replayStarted = true;
+                InputReplay::Start(std::move(timeline));
+            }
             continue;
         }
         if (++sinceLoad < kSettleFrames) continue;
-        if (PlayerPrefs::GetInt("LevelN_intPrefs", level) != level) break;  // finished
-        game::GameController* gc = game::GameController::instance().Get();
+        if (PlayerPrefs::GetInt("LevelN_intPrefs", level) != level) {
+            f.finished = true;
+            break;
+        }
         if (!gc || !gc->gameStarted) continue;
         f.ms.push_back(ms);
         f.allocs += a;
@@ -136,6 +144,7 @@ void BM_LevelReplayFrame(benchmark::State& state) {
     state.SetLabel(stem);
     const double median = Median(play.ms);
     state.counters["steady_frames"] = double(play.ms.size());
+    state.counters["finished"] = play.finished ? 1 : 0;
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] =
         play.ms.empty() ? 0 : *std::max_element(play.ms.begin(), play.ms.end());
