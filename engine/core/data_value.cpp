@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 using Json = nlohmann::json;
@@ -148,7 +150,7 @@ std::string DataValue::Describe() const {
             return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = j.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 37) + "...";
+            if (s.size() > 40) s = s.substr(0, Utf8PrefixLength(s, 37)) + "...";
             return "the string \"" + s + "\"";
         }
         case Json::value_t::array:

@@ -54,7 +54,7 @@ bool ReadContext::ResolveReference(const DataValue& in, const TypeInfo& expected
     bool wantsAsset = expected.IsA(DataAsset::StaticType());
     if (!wantsObject && !wantsAsset) wantsObject = ref.starts_with("prefabs/");
     if (!Content::FileExists(ref)) {
-        Error(in, "dangling reference: there is no file '" + ref + "'");
+        Error(in, Content::MissingMessage(ref, "file"));
         return false;
     }
     if (!wantsObject) {

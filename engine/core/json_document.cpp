@@ -2,11 +2,9 @@
 // documents viewed through DataValue.
 #include "engine/core/json_document.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.h"
 #include "engine/core/internal/content_internal.h"
 
 namespace engine {
@@ -109,17 +107,15 @@ bool JsonDocument::Parse(const std::string& text, const std::string& file,
 }
 
 bool JsonDocument::Load(const std::string& path, std::vector<ContentError>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!ReadWholeFile(path, text, error)) {
         if (!d_) d_ = std::make_unique<Data>();
         d_->json = nullptr;
         d_->file = path;
-        errors.push_back({path, "", "cannot read the file"});
+        errors.push_back({path, "", error});
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, errors);
+    return Parse(text, path, errors);
 }
 
 const DataValue& JsonDocument::Root() const {

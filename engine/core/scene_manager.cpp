@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/core/internal/content_internal.h"
 #include "engine/core/internal/scene_manager_internal.h"
@@ -95,11 +96,13 @@ void UnloadScene(int handle) {
     auto& s = S();
     auto& rec = s.records[static_cast<size_t>(handle - 1)];
     if (!rec.data) return;
-    // Roots go one by one; a hook that destroys another root must not leave us a dangling one.
+    // Roots go one by one, newest first (each leaves from the end of the list, so a big scene
+    // unloads in linear time); a hook that destroys another root must not leave us a dangling
+    // one.
     while (!rec.data->roots.empty()) {
-        GameObject* root = rec.data->roots.front();
+        GameObject* root = rec.data->roots.back();
         if (root->IsDestroyed())  // mid-destruction elsewhere; it is freed by that call
-            rec.data->roots.erase(rec.data->roots.begin());
+            rec.data->roots.pop_back();
         else
             Lifecycle::DestroyNow(root);
     }
@@ -243,14 +246,17 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     return true;
 }
 
-void SceneManagerInternal::ProcessPendingLoad() {
+bool SceneManagerInternal::ProcessPendingLoad() {
     auto& s = S();
-    if (!s.pending) return;
+    if (!s.pending) return false;
     PendingLoad p = *s.pending;
     s.pending.reset();
     std::string error;
-    if (!SceneManager::LoadSceneNow(p.key, p.mode, error))
+    if (!SceneManager::LoadSceneNow(p.key, p.mode, error)) {
         Log::Error("SceneManager", "scene '" + p.key + "' did not load: " + error);
+        return false;
+    }
+    return p.mode == LoadSceneMode::Single;
 }
 
 Scene SceneManager::GetActiveScene() {
@@ -310,10 +316,10 @@ void SceneManagerInternal::UnloadAll() {
 void SceneManagerInternal::ClearTemplates() {
     auto& t = S().templates;
     while (!t.roots.empty()) {
-        if (t.roots.front()->IsDestroyed())
-            t.roots.erase(t.roots.begin());
+        if (t.roots.back()->IsDestroyed())
+            t.roots.pop_back();
         else
-            Lifecycle::DestroyNow(t.roots.front());
+            Lifecycle::DestroyNow(t.roots.back());
     }
 }
 
@@ -323,9 +329,8 @@ void SceneManagerInternal::AdoptTemplates(const std::vector<GameObject*>& roots,
     SceneData* data = scene.Data();
     if (!data) return;
     auto& store = S().templates;
-    std::erase_if(store.roots, [&](GameObject* g) {
-        return std::find(roots.begin(), roots.end(), g) != roots.end();
-    });
+    const std::unordered_set<GameObject*> adopted(roots.begin(), roots.end());
+    std::erase_if(store.roots, [&](GameObject* g) { return adopted.count(g) > 0; });
     for (GameObject* go : created) go->scene_ = data;
     bool wasLoading = data->loading;
     // Held as loading while re-parenting, so nothing wakes before everything is in place.

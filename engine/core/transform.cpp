@@ -144,7 +144,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_)
         std::erase(parent_->children_, this);
     else
-        std::erase(go->scene_->roots, go);
+        go->scene_->RemoveRoot(go);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);

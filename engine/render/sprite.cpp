@@ -14,6 +14,7 @@
 #include "engine/core/class_description.h"
 #include "engine/core/color.h"
 #include "engine/core/content.h"
+#include "engine/core/file_io.h"
 #include "engine/core/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -242,6 +243,7 @@ struct Library {
     std::unique_ptr<Texture2D> atlas;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     bool loaded = false;
+    std::string folder;  // what was loaded
 };
 Library& Lib() {
     static Library lib;
@@ -303,6 +305,7 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     Unload();
     Library& lib = Lib();
     lib.loaded = true;
+    lib.folder = folder;
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> files;
@@ -315,12 +318,13 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     std::sort(files.begin(), files.end());
     std::vector<std::pair<std::string, SpriteImage>> images;
     for (const fs::path& p : files) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
+        std::string text, error;
+        if (!ReadWholeFile(p.string(), text, error)) {
+            errors.push_back(p.string() + ": cannot read the sprite (" + error + ")");
+            continue;
+        }
         SpriteImage img;
-        std::string error;
-        if (!Rasterize(ss.str(), p.string(), img, error)) {
+        if (!Rasterize(text, p.string(), img, error)) {
             errors.push_back(error);
             continue;
         }
@@ -368,12 +372,16 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     return static_cast<int>(lib.sprites.size());
 }
 
+std::string SpriteLibrary::Folder() {
+    return contentFolder.empty() ? Content::Root() + "/sprites" : contentFolder;
+}
+
 Sprite* SpriteLibrary::Find(std::string_view name) {
     Library& lib = Lib();
-    if (!lib.loaded) {
+    // A new content root (--content, the validator) brings its own sprites.
+    if (!lib.loaded || lib.folder != Folder()) {
         std::vector<std::string> errors;
-        // The content root in use, so that `--content DIR` checks DIR's sprites.
-        std::string folder = contentFolder.empty() ? Content::Root() + "/sprites" : contentFolder;
+        const std::string folder = Folder();
         LoadFolder(folder, errors);
         for (const std::string& e : errors) Log::Error("Sprites", e);
     }

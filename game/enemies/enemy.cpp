@@ -177,11 +177,16 @@ bool Enemy::LevelIsPlayed() const {
     return true;
 }
 
+void Enemy::SetConeMaterial(const std::shared_ptr<engine::Material>& m) {
+    // Only on a change: replacing the array every frame would allocate.
+    if (coneRenderer && coneRenderer->sharedMaterial() != m) coneRenderer->SetSharedMaterial(m);
+}
+
 bool Enemy::CanSee() {
-    if (coneRenderer) coneRenderer->SetSharedMaterial(calm);
+    SetConeMaterial(calm);
     Character* player = Player();
     // A dead character, or one whose level is over, is no target.
-    if (!player || !player->enabled() || player->dead || !LevelIsPlayed()) return false;
+    if (!player || player->dead || !LevelIsPlayed()) return false;
     const Vector3 from = transform()->position();
     const Vector3 offset = player->transform()->position() - from;
     const Vector3 flat = Flat(offset);
@@ -192,7 +197,7 @@ bool Enemy::CanSee() {
     if (engine::Physics::Raycast(from + Vector3(0, 0.25f, 0), flat.normalized(), hit,
                                  offset.magnitude(), wallsMask))
         return false;
-    if (coneRenderer) coneRenderer->SetSharedMaterial(aggro);
+    SetConeMaterial(aggro);
     return true;
 }
 

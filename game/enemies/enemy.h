@@ -177,6 +177,7 @@ private:
     float Yaw() const;
     void SetVelocity(const engine::Vector3& v);
     void SilhouetteUpdate();
+    void SetConeMaterial(const std::shared_ptr<engine::Material>& m);
     void LaserUpdate();
     void DropWeapon();
     void EnableWeaponCollider();

@@ -7,7 +7,9 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/ui_connector.h"
 #include "game/player/camera_controller2.h"
+#include "game/ui/ui_game_menu.h"
 #include "kitbag/utils/input_helper.h"
 
 namespace game {
@@ -93,7 +95,11 @@ void PlayerControls2::Update() {
     // A tap-mode run ends with the level (results, death).
     if (!GameCameraEnabled()) tapRunning = false;
 
-    // The in-game HUD's hideTutor mirrors `holding`; this build has no HUD screen to tell yet.
+    // The in-game HUD's hold hint hides while the finger is down (or a tap-mode run goes on).
+    if (UIConnector::instance().Get()) {
+        if (UIGameMenu* menu = UIConnector::GetGameMenu().Get())
+            menu->hideTutor = holding || tapRunning;
+    }
     alwaysStanding = true;
 
     // Stick.

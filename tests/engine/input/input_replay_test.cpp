@@ -123,10 +123,19 @@ TEST_F(InputReplayTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
     }
 }
 
-TEST_F(InputReplayTest, MissingFileIsAClearError) {
-    std::string error;
-    EXPECT_FALSE(InputTimeline::Load("/nonexistent/replay.jsonl", error));
-    EXPECT_EQ(error, "/nonexistent/replay.jsonl: cannot open the input timeline");
+TEST_F(InputReplayTest, MissingFileOrADirectoryIsAClearError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/replay.jsonl",
+         "/nonexistent/replay.jsonl: cannot read the input timeline (cannot open: No such file or "
+         "directory)"},
+        {"/tmp", "/tmp: cannot read the input timeline (is a directory, not a file)"},
+        {"/dev/zero", "/dev/zero: cannot read the input timeline (is not a regular file)"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputTimeline::Load(path, error));
+        EXPECT_EQ(error, message);
+    }
 }
 
 TEST_F(InputReplayTest, ReplayQueuesEachEventInItsFrameCountingFromStart) {

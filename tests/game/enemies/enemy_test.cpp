@@ -14,6 +14,7 @@
 #include "game/enemies/coin_drop.h"
 #include "game/enemies/field_of_view.h"
 #include "game/enemies/guard_content_check.h"
+#include "game/player/camera_controller2.h"
 #include "guard_world.h"
 
 namespace {
@@ -89,6 +90,21 @@ TEST_F(EnemyTest, NoShotAtADeadCharacter) {
     Steps(60);
     EXPECT_FALSE(e->targeted);
     EXPECT_FALSE(e->shooted);
+}
+
+TEST_F(EnemyTest, NoShotOnceTheLevelIsNoLongerPlayed) {
+    Enemy* e = Guard({0, 0, 5}, 180);
+    e->visionDistance = 12;
+    e->visionAng = 80;
+    GameObject* cam = GameObject::Create("Camera");
+    auto* camera = cam->AddComponent<game::CameraController2>();
+    controller->gameCamera = camera;
+    game::Character* c = Player({0, 0, 0});
+    camera->target = c->transform();
+    camera->SetEnabled(false);  // the level ended: the game camera is off
+    Steps(60);
+    EXPECT_FALSE(e->shooted);
+    EXPECT_FALSE(c->dead);
 }
 
 // --- sight boundaries ---
