@@ -223,8 +223,6 @@ TEST_F(PlayerControls2Test, ADisabledGameCameraFreezesTheStickButNotTheRamp) {
     engine::Input::multiTouchEnabled = true;
 }
 
-}  // namespace
-
 TEST_F(PlayerControls2Test, TheHoldHintHidesWhileTheFingerIsDown) {
     // The HUD's own update would hide the hint for want of a character: only the controls write.
     auto* hud = engine::GameObject::Create("HUD")->AddComponent<game::UIGameMenu>();
@@ -237,6 +235,7 @@ TEST_F(PlayerControls2Test, TheHoldHintHidesWhileTheFingerIsDown) {
     EXPECT_TRUE(hud->hideTutor);
     Lift(center);
     EXPECT_FALSE(hud->hideTutor);
+}
 
 // The hold-free mode and the gamepad, through the same stick and speed variables.
 class TapModeTest : public PlayerControls2Test {
@@ -314,3 +313,5 @@ TEST_F(PlayerControls2Test, AGamepadStickSteersLikeAFingerWhenNoKeyIsDown) {
     EXPECT_FALSE(controls->holding);
     EXPECT_FLOAT_EQ(speed->value, 0.0f);
 }
+
+}  // namespace

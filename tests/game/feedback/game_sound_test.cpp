@@ -41,7 +41,7 @@ std::vector<float> MixFrames(int frames) {
     return out;
 }
 
-class FeedbackTest : public testing_support::EngineTest {
+class GameSoundTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -87,7 +87,7 @@ TEST(SfxSynthTest, WavEncodingReadsBackThroughTheEngine) {
     EXPECT_NEAR(clip->Sample(2000, 0), s[2000], 1.0f / 16000);
 }
 
-TEST_F(FeedbackTest, EachGameEventPlaysItsEffectOnce) {
+TEST_F(GameSoundTest, EachGameEventPlaysItsEffectOnce) {
     GameSound::Start();
     const Vector3 p(0, 0, 5);
     struct Case {
@@ -122,7 +122,7 @@ TEST_F(FeedbackTest, EachGameEventPlaysItsEffectOnce) {
     }
 }
 
-TEST_F(FeedbackTest, SoundSwitchSilencesFromTheNextSoundOn) {
+TEST_F(GameSoundTest, SoundSwitchSilencesFromTheNextSoundOn) {
     GameSound::Start();
     GameEvents::Shot.Invoke(Vector3::zero);
     ASSERT_EQ(Audio::PlayingVoiceCount(), 1);
@@ -140,7 +140,7 @@ TEST_F(FeedbackTest, SoundSwitchSilencesFromTheNextSoundOn) {
     EXPECT_EQ(GameSound::PlayedCount(Sfx::Button), 1);
 }
 
-TEST_F(FeedbackTest, StoppedServiceAndResetEngineHearNothing) {
+TEST_F(GameSoundTest, StoppedServiceAndResetEngineHearNothing) {
     GameSound::Start();
     GameSound::Stop();
     GameEvents::Shot.Invoke(Vector3::zero);
@@ -152,7 +152,7 @@ TEST_F(FeedbackTest, StoppedServiceAndResetEngineHearNothing) {
     EXPECT_EQ(Audio::PlayingVoiceCount(), 0);
 }
 
-TEST_F(FeedbackTest, TwentyEffectsAtOnceStayUnderFullScale) {
+TEST_F(GameSoundTest, TwentyEffectsAtOnceStayUnderFullScale) {
     // The loudest effects, twenty at once at full volume, all centred.
     const Sfx loud[] = {Sfx::Shot, Sfx::Strike, Sfx::Land, Sfx::RagdollThud, Sfx::Fanfare};
     auto startTwenty = [&] {
@@ -172,7 +172,7 @@ TEST_F(FeedbackTest, TwentyEffectsAtOnceStayUnderFullScale) {
     EXPECT_GT(Peak(mixed), 0.6f);
 }
 
-TEST_F(FeedbackTest, WorldSoundsPanToTheirSideAndFadeWithDistance) {
+TEST_F(GameSoundTest, WorldSoundsPanToTheirSideAndFadeWithDistance) {
     GameSound::Start();
     float nearGain, nearPan, farGain, farPan, leftGain, leftPan;
     GameSound::Spatialize(Vector3(3, 0, 0), nearGain, nearPan);
@@ -195,7 +195,7 @@ TEST_F(FeedbackTest, WorldSoundsPanToTheirSideAndFadeWithDistance) {
     EXPECT_GT(r, 4 * l);
 }
 
-TEST_F(FeedbackTest, ACoinShowerIsThinnedAndClimbsInPitch) {
+TEST_F(GameSoundTest, ACoinShowerIsThinnedAndClimbsInPitch) {
     GameSound::Start();
     // Ten coins in the same frame make one bling, not ten stacked on top of each other.
     for (int i = 0; i < 10; ++i) GameEvents::CoinPicked.Invoke(Vector3::zero);
@@ -208,7 +208,7 @@ TEST_F(FeedbackTest, ACoinShowerIsThinnedAndClimbsInPitch) {
     EXPECT_EQ(GameSound::PlayedCount(Sfx::CoinPickup), 5);
 }
 
-TEST_F(FeedbackTest, RumbleFollowsTheVibrationSwitch) {
+TEST_F(GameSoundTest, RumbleFollowsTheVibrationSwitch) {
     game::Haptics::Start();
     engine::Gamepad::SetVirtual(true, engine::Vector2::zero);
     GameEvents::Struck.Invoke(Vector3::zero);
@@ -231,7 +231,7 @@ TEST_F(FeedbackTest, RumbleFollowsTheVibrationSwitch) {
     EXPECT_EQ(log.size(), 4u);
 }
 
-TEST_F(FeedbackTest, NoRumbleWithoutAPadWithMotors) {
+TEST_F(GameSoundTest, NoRumbleWithoutAPadWithMotors) {
     game::Haptics::Start();
     EXPECT_FALSE(game::Haptics::Send(game::Haptics::SHOT));  // no pad at all
     engine::Gamepad::SetVirtual(false, engine::Vector2::zero);
