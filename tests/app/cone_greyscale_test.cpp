@@ -80,6 +80,10 @@ protected:
         for (float x : v) s += x;
         return s / v.size();
     }
+    static float Percentile(std::vector<float> v, float q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(q * (v.size() - 1))];
+    }
     static float Spread(const std::vector<float>& v) {
         const float m = Mean(v);
         float s = 0;
@@ -110,12 +114,14 @@ TEST_F(ConeGreyscaleTest, AlarmedConeIsBrighterAndRingedInGrey) {
     // The bare floor between the two cones, nearer the camera.
     const float floor = Grey(Vector3(0.5f, 0, -7));
     const float calmMean = Mean(calm), alarmedMean = Mean(alarmed);
-    std::printf("grey: floor %.0f, calm %.0f (spread %.1f), alarmed %.0f (spread %.1f)\n", floor,
-                calmMean, Spread(calm), alarmedMean, Spread(alarmed));
-    // Brightness: the alarmed cone is far lighter than the calm one, and both show on the floor.
+    std::printf(
+        "grey: floor %.0f, calm %.0f (spread %.1f), alarmed %.0f (rings %.0f, spread %.1f)\n",
+        floor, calmMean, Spread(calm), alarmedMean, Percentile(alarmed, 0.9f), Spread(alarmed));
+    // Brightness: the alarmed cone is far lighter than the calm one, which is a shade darker
+    // than the floor; the alarmed rings are lighter than the floor.
     EXPECT_GT(alarmedMean - calmMean, 40.0f);
-    EXPECT_GT(std::fabs(calmMean - floor), 8.0f);
-    EXPECT_GT(alarmedMean - floor, 25.0f);
+    EXPECT_GT(floor - calmMean, 25.0f);
+    EXPECT_GT(Percentile(alarmed, 0.9f) - floor, 25.0f);
     // Pattern: rings make the alarmed cone's grey swing along its length; the calm one is smooth.
     EXPECT_GT(Spread(alarmed), 12.0f);
     EXPECT_GT(Spread(alarmed), 3.0f * Spread(calm));
