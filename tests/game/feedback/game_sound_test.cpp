@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -167,6 +168,7 @@ TEST_F(GameSoundTest, TwentyEffectsAtOnceStayUnderFullScale) {
     ASSERT_TRUE(Audio::limiterEnabled());
     startTwenty();
     const std::vector<float> mixed = MixFrames(44100);
+    std::printf("twenty effects at once: peak %.3f\n", Peak(mixed));
     EXPECT_LT(Peak(mixed), 0.9f);
     // Still loud: the limiter turns the pile down, it does not mute it.
     EXPECT_GT(Peak(mixed), 0.6f);
