@@ -145,15 +145,15 @@ int RunUntilDone(const Options& options) {
         Platform::Close();
     }
 
-    if (game::GameSound::running()) {
+    if (game::GameSound::running() && game::GameSound::PlayedTotal() > 0) {
         std::string heard;
         for (int i = 0; i < game::kSfxCount; ++i) {
             const auto sfx = static_cast<game::Sfx>(i);
             if (const int n = game::GameSound::PlayedCount(sfx))
                 heard += " " + std::string(game::SfxName(sfx)) + "=" + std::to_string(n);
         }
-        Log::Info("Sound", std::to_string(game::GameSound::PlayedTotal()) + " effects played" +
-                               (heard.empty() ? "" : ":" + heard));
+        Log::Info("Sound",
+                  std::to_string(game::GameSound::PlayedTotal()) + " effects played:" + heard);
     }
     PrintSummary(ran);
     return status;
