@@ -378,6 +378,35 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
     Put(Kind::Int, key, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
 }
 
+void PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    if (values.empty()) return;
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    Store* store = Current(state);
+    if (!store) return;
+    if (sqlite3_exec(store->db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(SOURCE, "cannot begin a transaction in " + Where(*store));
+        return;
+    }
+    for (const auto& [key, value] : values) {
+        BindKey(store->put, key);
+        sqlite3_bind_int(store->put, 2, static_cast<int>(Kind::Int));
+        sqlite3_bind_int(store->put, 3, value);
+        const int rc = sqlite3_step(store->put);
+        sqlite3_reset(store->put);
+        if (rc != SQLITE_DONE) {
+            Log::Error(SOURCE, "cannot save '" + key + "' in " + Where(*store) + ": " +
+                                   sqlite3_errstr(rc) + "; nothing of the group was stored");
+            sqlite3_exec(store->db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return;
+        }
+    }
+    if (sqlite3_exec(store->db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(SOURCE, "cannot commit a group of values in " + Where(*store));
+        sqlite3_exec(store->db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+}
+
 // Floats go in as their bits: SQLite turns a NaN into NULL, and bits keep -0 and payloads too.
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return Get<float>(Kind::Float, key, defaultValue, [](sqlite3_stmt* s) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,9 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
 
+    // Stores every (key, int) pair in one transaction: after a crash either all of them are
+    // stored or none is. An empty list does nothing.
+    static void SetInts(const std::vector<std::pair<std::string, int>>& values);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
