@@ -71,7 +71,9 @@ void ChestRoom::PickSkin() {
     for (int g = 0; g < static_cast<int>(s->customizeSkins.size()); ++g)
         for (const CustomizeSkinsType& page : s->customizeSkins[static_cast<size_t>(g)].types)
             for (const CustomizeSkin& skin : page.skins)
-                if (curSkinType < 0 && SkinPrefs::State(g, skin.prefsIndex) == 0) {
+                // Skin 0 of a group is its default look, owned from the start.
+                if (curSkinType < 0 && skin.prefsIndex != 0 &&
+                    SkinPrefs::State(g, skin.prefsIndex) == 0) {
                     curSkinType = g;
                     curSkinIndex = skin.prefsIndex;
                 }

@@ -232,6 +232,9 @@ bool CustomizeNode::UnlockRandom(int cost) {
 
     lastPops = n <= 1 ? 0 : x;
     lastChoice = index;
+    engine::Log::Info("Skins", "unlocked " + SkinPrefs::SkinKey(currentMark, prefsIndex) + " for " +
+                                   std::to_string(cost) + " coins; roulette of " +
+                                   std::to_string(lastPops) + " pops");
     roulette_ = {true, currentMark, currentPage, prefsIndex, buttons[static_cast<size_t>(index)]};
     if (engine::GameObject* blocker = touchBlockerGO.Get()) blocker->SetActive(true);
     UpdateUnlockBtn();

@@ -95,7 +95,11 @@ CustomizeSettings* SkinDresser::Catalogue() const {
 
 const CustomizeSkin* SkinDresser::Worn(int group) const {
     const CustomizeSettings* s = Catalogue();
-    return s ? s->FindSkin(group, SkinPrefs::Equipped(group)) : nullptr;
+    if (!s) return nullptr;
+    // A key that names a skin never unlocked (an old or edited store) wears the default look.
+    int index = SkinPrefs::Equipped(group);
+    if (index != 0 && !SkinPrefs::IsOwned(group, index)) index = 0;
+    return s->FindSkin(group, index);
 }
 
 void SkinDresser::TakeOriginals() {
