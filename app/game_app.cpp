@@ -21,6 +21,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "game/services/kit_wrapper.h"
 #include "kitbag/utils/d_log.h"
 
@@ -86,6 +87,8 @@ int RunUntilDone(const Options& options) {
         return Fail("the project settings did not load (see above)");
     }
     WireEngine();
+    // Debug lines are a developer's view: a player starts without them (F1 shows them).
+    Renderer::debugDrawing = false;
 
     std::optional<InputTimeline> timeline;
     if (!options.replayFile.empty()) {

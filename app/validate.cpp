@@ -6,6 +6,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/render/sprite.h"
+#include "game/player/controls_content_check.h"
+#include "game/enemies/guard_content_check.h"
 #include "game/player/runner_content_check.h"
 
 namespace app {
@@ -27,12 +29,17 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
     // The project first: scenes name its layers.
     Content::LoadProject(errors);
     engine::Assets::LoadAll(errors);
-    for (const std::string& path : Content::ListFiles("prefabs"))
-        game::RunnerContentCheck::CheckPrefab(path, engine::Assets::LoadPrefab(path, errors),
-                                              errors);
+    for (const std::string& path : Content::ListFiles("prefabs")) {
+        engine::GameObject* root = engine::Assets::LoadPrefab(path, errors);
+        game::RunnerContentCheck::CheckPrefab(path, root, errors);
+        game::ControlsContentCheck::CheckPrefab(path, root, errors);
+        game::GuardContentCheck::CheckPrefab(path, root, errors);
+    }
     for (const std::string& path : Content::ListFiles("scenes"))
         Content::CheckFile(path, errors, [&](const std::vector<engine::GameObject*>& objects) {
             game::RunnerContentCheck::Check(path, objects, errors);
+            game::ControlsContentCheck::CheckScene(path, objects, errors);
+            game::GuardContentCheck::Check(path, objects, errors);
         });
     return errors;
 }

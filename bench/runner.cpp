@@ -1,8 +1,9 @@
 // The runner's physics step at 50 Hz: the character's state update with its wall, obstacle and
-// edge probes, the body's step and its animator, running circles on a floor with obstacles
-// about. Reports the time per step, the ratio to the same world without the character's logic
-// (the body moved by a bare velocity setter) measured in the same run, and the heap allocations
-// of a steady step (goal 0; counted at operator new by alloc_counter.h).
+// edge probes (filed with the level's debug drawing), the body's step and its animator, running
+// circles on a floor with obstacles about. Reports the time per step, the ratio to the same world
+// without the character's logic (the body moved by a bare velocity setter) measured in the same
+// run, and the heap allocations of a steady step (goal 0; counted at operator new by
+// alloc_counter.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/character.h"
+#include "kitbag/utils/d_draw.h"
 #include "kitbag/variables/float_variable.h"
 #include "kitbag/variables/vector2_variable.h"
 
@@ -57,6 +59,8 @@ struct RunnerWorld {
             go->transform()->SetPosition(pos);
             go->AddComponent<BoxCollider>()->size = size;
         };
+        // Every level holds the debug-drawing service, which the probes file their rays with.
+        GameObject::Create("DDraw")->AddComponent<kitbag::DDraw>();
         box("Ground", {0, -0.5f, 0}, {60, 1, 60});
         // Obstacles and walls out beyond the circle, so the probes have company in the world.
         for (int i = 0; i < 24; ++i) {

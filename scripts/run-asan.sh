@@ -16,7 +16,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Mesa unloads its driver when an EGL context is torn down, and what the driver kept for the life of
 # the process then shows as leaks from an unknown module. Runs that tear a context down check
 # everything but leaks; every other run checks leaks too.
-gl_teardown="Screenshot.*"
+gl_teardown="Screenshot.*:CourseScreenshotTest.*"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 

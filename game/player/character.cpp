@@ -37,32 +37,23 @@ float Heading(float a, float b) {
     return 90.0f - std::atan2(b, a) * 57.29578f;
 }
 
-constexpr int PARAMETER_COUNT = 18;
-const Character::AnimatorParameterUse kParameters[PARAMETER_COUNT] = {
-    {"Speed", engine::AnimatorParameterType::Float},
-    {"Jumped", engine::AnimatorParameterType::Trigger},
-    {"Jump Style", engine::AnimatorParameterType::Int},
-    {"Landed", engine::AnimatorParameterType::Trigger},
-    {"Crawl", engine::AnimatorParameterType::Trigger},
-    {"Run", engine::AnimatorParameterType::Trigger},
-    {"Flying", engine::AnimatorParameterType::Bool},
-    {"Climb", engine::AnimatorParameterType::Trigger},
-    {"Climbing", engine::AnimatorParameterType::Bool},
-    {"Cover L", engine::AnimatorParameterType::Trigger},
-    {"Cover Left", engine::AnimatorParameterType::Bool},
-    {"Hit", engine::AnimatorParameterType::Trigger},
-    {"Hit Style", engine::AnimatorParameterType::Int},
-    {"Aim", engine::AnimatorParameterType::Trigger},
-    {"No aim", engine::AnimatorParameterType::Trigger},
-    {"WallRun Trig", engine::AnimatorParameterType::Trigger},
-    {"WallRun Side", engine::AnimatorParameterType::Int},
-    {"Cover R", engine::AnimatorParameterType::Trigger},
-};
 }  // namespace
 
 const Character::AnimatorParameterUse* Character::AnimatorParameters(int& count) {
-    count = PARAMETER_COUNT;
-    return kParameters;
+    using T = engine::AnimatorParameterType;
+    static const AnimatorParameterUse uses[] = {
+        {ANIMATOR_SPEED_F, T::Float},   {ANIMATOR_JUMP, T::Trigger},
+        {ANIMATOR_STYLE_N, T::Int},     {ANIMATOR_ROLL, T::Trigger},
+        {ANIMATOR_CRAWL, T::Trigger},   {ANIMATOR_RUN, T::Trigger},
+        {ANIMATOR_FALLING, T::Bool},    {ANIMATOR_CLIMB, T::Trigger},
+        {ANIMATOR_CLIMBING, T::Bool},   {ANIMATOR_COVERL, T::Trigger},
+        {ANIMATOR_COVER_BOOL, T::Bool}, {ANIMATOR_HIT, T::Trigger},
+        {ANIMATOR_HIT_N, T::Int},       {ANIMATOR_AIM, T::Trigger},
+        {ANIMATOR_NOAIM, T::Trigger},   {ANIMATOR_WALLRUN, T::Trigger},
+        {ANIMATOR_WALLRUN_N, T::Int},   {ANIMATOR_COVERR, T::Trigger},
+    };
+    count = static_cast<int>(sizeof(uses) / sizeof(uses[0]));
+    return uses;
 }
 
 // --- small public operations ---
@@ -148,6 +139,28 @@ void Character::Start() {
     rb = GetComponent<engine::Rigidbody>();
     if (!rb) kitbag::DLog::Error("Character has no Rigidbody", this);
     groundLayerWithoutJumping_ = engine::LayerMask::NameToLayer(NOJUMPING_LAYER);
+    // Bones are still in their rest pose: the animator has not written yet.
+    ragdollOffsets_.clear();
+    for (const RagdollBone& rbone : ragdollBones) {
+        BoneOffset o;
+        if (rbone.bone && rbone.body) {
+            const engine::Quaternion inv = engine::Quaternion::Inverse(rbone.bone->rotation());
+            o.position = inv * (rbone.body->transform()->position() - rbone.bone->position());
+            o.rotation = inv * rbone.body->transform()->rotation();
+        }
+        ragdollOffsets_.push_back(o);
+    }
+}
+
+void Character::PoseRagdoll() {
+    for (size_t i = 0; i < ragdollBones.size() && i < ragdollOffsets_.size(); ++i) {
+        const RagdollBone& rbone = ragdollBones[i];
+        if (!rbone.bone || !rbone.body) continue;
+        engine::Transform* t = rbone.body->transform();
+        const engine::Quaternion q = rbone.bone->rotation();
+        t->SetPosition(rbone.bone->position() + q * ragdollOffsets_[i].position);
+        t->SetRotation(q * ragdollOffsets_[i].rotation);
+    }
 }
 
 void Character::FixedUpdate() {
@@ -342,7 +355,8 @@ bool Character::HasGround(const Vector3& pos, float depth) {
 
 Obstacle* Character::GetNearestObstacle(const Vector3& pos, const Vector3& dir, float depth,
                                         float& distance) {
-    // A fixed buffer: the probe runs every grounded step and must not allocate.
+    // A fixed buffer instead of a hit list: the probe runs every grounded step and must not
+    // allocate.
     constexpr int MAX_HITS = 16;
     engine::RaycastHit hits[MAX_HITS];
     const int n =
@@ -358,6 +372,10 @@ Obstacle* Character::GetNearestObstacle(const Vector3& pos, const Vector3& dir, 
             distance = hits[i].distance;
         }
     }
+    // Drawn like the other probes when the scene has debug drawing.
+    if (kitbag::DDraw::instance())
+        kitbag::DDraw::DrawLine(pos, pos + dir.normalized() * distance,
+                                best ? engine::Color::red : engine::Color::green);
     return best;
 }
 
@@ -456,6 +474,7 @@ void Character::Death(const Vector3& impulse, bool noBlood) {
         if (rootBone) cam->target = rootBone->transform();
 
     if (animator) animator->SetEnabled(false);
+    PoseRagdoll();
     if (animatedBody) animatedBody->SetActive(false);
     if (rootBone) {
         rootBone->gameObject()->SetActive(true);
@@ -568,6 +587,7 @@ void Character::Describe(engine::ClassBuilder<Character>& b) {
     b.Field("wallForwardSpeed", &Character::wallForwardSpeed);
     b.Field("wallAscendanceAcc", &Character::wallAscendanceAcc);
     b.Field("animatedBody", &Character::animatedBody);
+    b.Field("ragdollBones", &Character::ragdollBones);
     b.Method("ClimbedUp", &Character::ClimbedUp);
     b.Method("Climb", &Character::Climb);
     b.Method("DoHit", &Character::DoHit);
@@ -577,6 +597,10 @@ void Character::Describe(engine::ClassBuilder<Character>& b) {
     b.Method("Stop", &Character::Stop);
     b.Method("Crawl", &Character::Crawl);
     b.Method("SetTrigger", &Character::SetTrigger);
+}
+
+void Character::RagdollBone::Describe(engine::ClassBuilder<RagdollBone>& b) {
+    b.Field("bone", &RagdollBone::bone).Field("body", &RagdollBone::body);
 }
 
 HUSHRUN_REGISTER_TYPE(Character)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/animation/aim_ik.h"
 #include "engine/animation/animator.h"
@@ -22,6 +23,8 @@
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/transform.h"
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/physics/physics.h"
@@ -108,6 +111,15 @@ public:
     float wallAscendanceAcc = 0;
     // The animated body's visuals, hidden when the ragdoll takes over (may be empty).
     engine::Ref<engine::GameObject> animatedBody;
+    // An animated bone and the ragdoll body that stands for it.
+    struct RagdollBone {
+        engine::Ref<engine::Transform> bone;
+        engine::Ref<engine::Rigidbody> body;
+        static void Describe(engine::ClassBuilder<RagdollBone>& b);
+    };
+    // At death each body takes its bone's last pose, so the ragdoll starts where the body was
+    // (parents before children: the root bone first).
+    std::vector<RagdollBone> ragdollBones;
 
     // --- run time ---
     bool crawling = false;
@@ -162,6 +174,14 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
+    // Every animator parameter the character sets, with its kind (the validator checks
+    // authored animators against it).
+    struct AnimatorParameterUse {
+        const char* name;
+        engine::AnimatorParameterType type;
+    };
+    static const AnimatorParameterUse* AnimatorParameters(int& count);
+
     static void Describe(engine::ClassBuilder<Character>& b);
 
 private:
@@ -185,16 +205,6 @@ private:
     static constexpr const char* ANIMATOR_COVERR = "Cover R";
     static constexpr const char* NOJUMPING_LAYER = "GroundWithoutJumping";
 
-public:
-    // Every animator parameter the character sets, with its kind (the validator checks
-    // authored animators against it).
-    struct AnimatorParameterUse {
-        const char* name;
-        engine::AnimatorParameterType type;
-    };
-    static const AnimatorParameterUse* AnimatorParameters(int& count);
-
-private:
     void Jump();
     void Jump(float height, float time);
     void GoGroundedAnim();
@@ -223,7 +233,16 @@ private:
     void AnimSetBool(const char* name, bool v);
     void AnimSetTrigger(const char* name);
 
+    // Puts the ragdoll bodies in the animated pose (before they enter the world).
+    void PoseRagdoll();
+
     int groundLayerWithoutJumping_ = -1;
+    // Each body's rest pose in its bone's frame, taken at start.
+    struct BoneOffset {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    std::vector<BoneOffset> ragdollOffsets_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/debug_draw.h"
+#include "kitbag/utils/input_helper.h"
 
 namespace kitbag {
 
@@ -14,7 +15,7 @@ void ProjectionClicker::Start() {
 }
 
 engine::Vector3 ProjectionClicker::GetCursorWorldPos(float distance) const {
-    const auto& touches = engine::Input::touches();
+    const auto& touches = InputHelper::GetTouches();
     const engine::Camera* cam = _camera.Get();
     if (touches.empty() || !cam) return engine::Vector3();
     const engine::Vector2& p = touches.front().position;
@@ -37,7 +38,7 @@ engine::Vector2 ProjectionClicker::GetCursorPos() const {
 
 void ProjectionClicker::Update() {
     if (Vector2Variable* target = cursorTarget.Get()) target->SetValue(GetCursorPos());
-    for (const engine::Touch& t : engine::Input::touches()) {
+    for (const engine::Touch& t : InputHelper::GetTouches()) {
         Vector2Trigger* trigger = nullptr;
         if (t.phase == engine::TouchPhase::Began)
             trigger = onBegan.Get();

@@ -2,7 +2,7 @@
 // frame, publishes the hit point in a Vector2Variable and raises triggers when a touch begins or
 // ends.
 //
-// Choices: touches are the engine's touches of this frame (no mouse stand-in); Began and Ended
+// Choices: touches are InputHelper's (real touches, else the mouse as finger 0); Began and Ended
 // count, Canceled does not. Without a camera the cursor is at the origin.
 #pragma once
 

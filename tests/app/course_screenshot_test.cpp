@@ -15,6 +15,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "game/player/character.h"
+#include "game/player/course_driver.h"
+#include "game/player/player_controls2.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -55,6 +57,12 @@ TEST_F(CourseScreenshotTest, MidClimbTheRunnerIsDrawnOnTheWall) {
     }
     auto* c = engine::FindObjectOfType<game::Character>();
     ASSERT_NE(c, nullptr);
+    // The shipped course is played by touch; here its driver plays it.
+    auto* driver = engine::FindObjectOfType<game::CourseDriver>();
+    auto* controls = engine::FindObjectOfType<game::PlayerControls2>();
+    ASSERT_TRUE(driver && controls);
+    controls->SetEnabled(false);
+    driver->SetEnabled(true);
     engine::RenderSystem::drawing = false;
     int frames = 0;
     // Halfway up the wall, still climbing.

@@ -131,6 +131,29 @@ TEST_F(DeathTest, FallingOffWhileTheResultsScreenShowsIsNoDeath) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
 }
 
+TEST_F(DeathTest, TheRagdollStartsInTheLastAnimatedPose) {
+    Floor(0, -10, 40);
+    Character* c = SpawnPlayer({0, 0, 0});
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(c->ragdollBones.size(), 6u);
+    // Mid-stride: the thighs swing.
+    Drive({0, 1}, 1);
+    Steps(37);
+    std::vector<engine::Quaternion> bones;
+    for (const Character::RagdollBone& r : c->ragdollBones) bones.push_back(r.bone->rotation());
+    const engine::Quaternion root = c->transform()->rotation();
+    float largestSwing = 0;
+    for (const engine::Quaternion& q : bones)
+        largestSwing = std::max(largestSwing, engine::Quaternion::Angle(root, q));
+    ASSERT_GT(largestSwing, 10.0f) << "the limbs are posed away from rest";
+
+    c->Death({0, 0, 1}, true);
+    // Every body was at rest unturned against its bone, so it now has the bone's turn.
+    for (size_t i = 0; i < bones.size(); ++i)
+        EXPECT_LT(engine::Quaternion::Angle(c->ragdollBones[i].body->rotation(), bones[i]), 1.0f)
+            << c->ragdollBones[i].body->gameObject()->name;
+}
+
 TEST_F(DeathTest, StrikeAndAimDriveTheAnimatorAndTheArm) {
     Floor(0, -10, 10);
     Character* c = SpawnPlayer({0, 0, 0});

@@ -212,3 +212,52 @@ TEST_F(LocomotionTest, CrawlWithItsCurrentValueFiresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using game::Character;
+using State = Character::MyState;
+using engine::Vector2;
+using engine::Vector3;
+
+class StateChangeTest : public runner_test::RunnerWorld {};
+
+TEST_F(StateChangeTest, WallRunIsEnteredOnlyExplicitlyAndItsStepDoesNothing) {
+    Floor(0, -20, 20);
+    Character* c = Spawn({0, 0, 0});
+    ASSERT_NE(c, nullptr);
+    Drive({1, 0}, 1);
+    Steps(2);
+    c->wallRunSide = 1;
+    c->SwitchState(State::WallRun);
+    EXPECT_EQ(c->CurrentState(), State::WallRun);
+    EXPECT_TRUE(c->animator->GetTrigger("WallRun Trig"));
+    EXPECT_EQ(c->animator->GetInteger("WallRun Side"), 1);
+    EXPECT_NEAR(Yaw(c), 0, 0.01f);
+    // The stick no longer steers or turns it.
+    Drive({-1, 0}, 1);
+    Steps(3);
+    EXPECT_NEAR(Yaw(c), 0, 0.01f);
+    EXPECT_GT(c->GetVelocity().x, 0);
+    EXPECT_EQ(c->CurrentState(), State::WallRun);
+}
+
+TEST_F(StateChangeTest, SwitchingToTheCurrentStateChangesNothingAndALeaveClearsTheRollMark) {
+    Floor(0, -20, 20);
+    Character* c = Spawn({0, 0, 0});
+    ASSERT_NE(c, nullptr);
+    c->noRoll = true;
+    c->SwitchState(State::Grounded);
+    EXPECT_TRUE(c->noRoll);
+    c->SwitchState(State::Falling);
+    EXPECT_FALSE(c->noRoll);
+    EXPECT_TRUE(c->animator->GetBool("Flying"));
+    EXPECT_FALSE(c->fallHeightKnown);
+    c->fallingHistory = Character::FallingHistory::FromJumppad;
+    c->SwitchState(State::Grounded);
+    EXPECT_EQ(c->fallingHistory, Character::FallingHistory::Other);
+    EXPECT_FALSE(c->animator->GetBool("Flying"));
+    EXPECT_TRUE(c->dustEffect->isEmitting());
+}
+
+}  // namespace

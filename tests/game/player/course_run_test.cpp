@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "game/player/character.h"
 #include "game/player/course_driver.h"
+#include "game/player/player_controls2.h"
 #include "kitbag/support/kitbag_fixture.h"
 #include "kitbag/utils/d_log.h"
 
@@ -57,7 +58,11 @@ TEST_F(CourseRunTest, TheDriverPlaysEveryPieceInOrderAndStopsPastTheFinish) {
         << error;
     auto* c = engine::FindObjectOfType<Character>();
     auto* driver = engine::FindObjectOfType<game::CourseDriver>();
-    ASSERT_TRUE(c && driver);
+    auto* controls = engine::FindObjectOfType<game::PlayerControls2>();
+    ASSERT_TRUE(c && driver && controls);
+    // The shipped course is played by touch; here the driver takes the controls' place.
+    controls->SetEnabled(false);
+    driver->SetEnabled(true);
 
     // The state changes, each with where it happened.
     std::vector<State> states{c->CurrentState()};
