@@ -734,7 +734,7 @@ void RenderSystem::Shutdown() {
                             PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad})
         Mesh::GetPrimitive(p)->gpuSlot = -1;
     Texture2D::white()->gpuId = 0;
-    if (Texture2D* a = SpriteLibrary::atlas()) a->gpuId = 0;
+    SpriteLibrary::ForgetGpuCopies();
     glDeleteProgram(s.meshProgram);
     glDeleteProgram(s.flatProgram);
     glDeleteVertexArrays(1, &s.flatVao);

@@ -66,7 +66,10 @@ public:
     static Sprite* Find(std::string_view name);
     // The folder Find loads from (default: sprites/ under the content root in use).
     static inline std::string contentFolder;
+    // The first atlas page (more pages are started when it fills up).
     static Texture2D* atlas();
+    // Marks every texture of the library as not uploaded (the GL context went away).
+    static void ForgetGpuCopies();
     // Adds (or replaces) a sprite made at run time from pixels, on a texture of its own, so that
     // images can name it like a file sprite. The content folder is loaded first, so a later Find
     // keeps it; Unload drops it with the rest.
