@@ -735,6 +735,9 @@ void RenderSystem::Shutdown() {
         Mesh::GetPrimitive(p)->gpuSlot = -1;
     Texture2D::white()->gpuId = 0;
     SpriteLibrary::ForgetGpuCopies();
+    // The shared fonts outlive contexts too: a stale id would bind another texture in the next.
+    for (bool bold : {false, true})
+        if (Font* f = Font::Get(bold); f && f->atlas()) f->atlas()->gpuId = 0;
     glDeleteProgram(s.meshProgram);
     glDeleteProgram(s.flatProgram);
     glDeleteVertexArrays(1, &s.flatVao);
