@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format check-format check-layers validate asan clean
+.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz clean
 
 all: build
 
@@ -39,6 +39,12 @@ check-layers:
 # Not part of `make test`: its own Debug build in build-asan/, every runner under the sanitizers.
 asan: deps
 	@JOBS=$(JOBS) bash scripts/run-asan.sh
+
+# Not part of `make test`: each fuzz target in fuzz/ for FUZZ_SECONDS, in a clang build in
+# build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz.sh
 
 validate: build
 	./$(BUILD_DIR)/bin/hushrun --validate

@@ -40,6 +40,7 @@ std::string UsageText() {
            "  --screenshot FILE     with --frames, render that frame offscreen to a PNG\n"
            "  --size WxH            window or screen size in pixels (default 540x960)\n"
            "  --validate            load all content and list every error\n"
+           "  --schema              print the JSON Schema of every class's fields\n"
            "  --log-level LEVEL     Verbose, Info, Warning or Error\n"
            "  --help                show this text\n";
 }
@@ -69,6 +70,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             o.help = true;
         } else if (a == "--validate") {
             o.validate = true;
+        } else if (a == "--schema") {
+            o.schema = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             long n = 0;

@@ -11,7 +11,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool validate = false;
-    long frames = -1;  // -1: run until quit (window) or 600 frames (headless default)
+    bool schema = false;  // print the JSON Schema of content files and exit
+    long frames = -1;     // -1: run until quit (window) or 600 frames (headless default)
     std::optional<unsigned> seed;
     std::string dataDir;     // empty: the default data folder
     std::string contentDir;  // empty: the repository's content/

@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "app/game_app.h"
 #include "app/validate.h"
+#include "engine/core/content_schema.h"
 #include "engine/core/engine.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->schema) {
+        std::puts(engine::ContentSchema().c_str());
         return 0;
     }
     if (options->validate) {

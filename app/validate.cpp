@@ -3,11 +3,12 @@
 
 #include <filesystem>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/render/sprite.h"
-#include "game/player/controls_content_check.h"
 #include "game/enemies/guard_content_check.h"
+#include "game/player/controls_content_check.h"
 #include "game/player/runner_content_check.h"
 
 namespace app {
@@ -41,6 +42,31 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
             game::ControlsContentCheck::CheckScene(path, objects, errors);
             game::GuardContentCheck::Check(path, objects, errors);
         });
+    // Sprites and animation are read by their own loaders; their errors name file and key.
+    // Their lines are "file: what"; the file becomes a content path again.
+    auto add = [&](const std::string& line) {
+        std::string text = line;
+        if (text.starts_with(Content::Root() + "/")) text.erase(0, Content::Root().size() + 1);
+        const size_t colon = text.find(": ");
+        if (colon == std::string::npos)
+            errors.push_back({"", "", text});
+        else
+            errors.push_back({text.substr(0, colon), "", text.substr(colon + 2)});
+    };
+    // A content folder without sprites is fine; one with them has each checked.
+    if (std::filesystem::is_directory(Content::Root() + "/sprites", ec)) {
+        std::vector<std::string> spriteErrors;
+        engine::SpriteLibrary::LoadFolder(Content::Root() + "/sprites", spriteErrors);
+        for (const std::string& e : spriteErrors) add(e);
+    }
+    for (const std::string& path : Content::ListFiles("animation")) {
+        std::string error;
+        const bool ok = path.starts_with("animation/clips/")
+                            ? engine::AnimatorController::LoadClip(path, error) != nullptr
+                            : engine::AnimatorController::Load(path, error) != nullptr;
+        if (!ok) add(error);
+    }
+    engine::DropRepeatedErrors(errors);
     return errors;
 }
 

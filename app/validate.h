@@ -8,8 +8,9 @@
 
 namespace app {
 
-// Loads project.json, every data asset, every prefab and every scene of the content folder `dir`
-// and returns all errors found (empty when the content is sound). Leaves `dir` as the content
+// Loads project.json, every data asset, every prefab, every scene, the sprites and the animator
+// controllers and clips of the content folder `dir` and returns all errors found (empty when the
+// content is sound). Leaves `dir` as the content
 // root.
 std::vector<engine::ContentError> ValidateContent(const std::string& dir);
 

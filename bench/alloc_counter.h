@@ -1,39 +1,12 @@
-// Counts heap allocations in a benchmark program. Include it from exactly one file of the program:
-// it replaces the global operator new.
+// Heap allocations in a benchmark program, counted at the malloc level (tests/support/
+// alloc_counter.h, linked into every benchmark), so Bullet's and the GL driver's count too.
 #pragma once
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/alloc_counter.h"
 
 namespace bench_support {
-inline std::atomic<long> allocationCount{0};
-// Allocations since the program started.
+// Allocations by every thread since the program started.
 inline long Allocations() {
-    return allocationCount.load(std::memory_order_relaxed);
+    return alloc_count::Total();
 }
 }  // namespace bench_support
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    bench_support::allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop

@@ -1,12 +1,15 @@
 // Content loading and Instantiate: a 2,000-object scene against parsing its JSON text alone
-// (goal: under 3x), and copying a 50-object prefab.
+// (goal: under 3x), copying a 50-object prefab, and how checking and loading scale with the
+// object count (goal: per-object time at 80,000 root objects under 2x that at 10,000).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,7 @@
 #include "engine/core/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace {
 
@@ -103,7 +107,7 @@ void BM_LoadScene2000(benchmark::State& state) {
         loadSeconds += std::chrono::duration<double>(t1 - t0).count();
         parseSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.PauseTiming();
-        SceneManager::UnloadAll();
+        SceneManagerInternal::UnloadAll();
         state.ResumeTiming();
     }
     state.counters["load_to_parse_ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
@@ -133,6 +137,58 @@ void BM_InstantiatePrefab50(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_InstantiatePrefab50)->Unit(benchmark::kMicrosecond);
+
+// A flat file of root objects, half of them prefab instances: the shape that made checking a
+// file quadratic when every root left the front of a long list.
+std::string FlatText(int count) {
+    std::string s = "{ \"objects\": [\n";
+    for (int i = 0; i < count; ++i) {
+        s += i % 2 ? "{ \"prefab\": \"prefabs/crate.json\" }" : "{ \"name\": \"plain\" }";
+        s += i + 1 < count ? ",\n" : "\n";
+    }
+    return s + "] }\n";
+}
+
+// Seconds to check the file, then to load and unload it as a scene.
+void TimeFlat(const std::string& path, double& check, double& load) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<ContentError> errors;
+    auto t0 = Clock::now();
+    bool ok = Content::CheckFile(path, errors);
+    auto t1 = Clock::now();
+    std::string error;
+    ok = SceneManager::LoadSceneNow(path, LoadSceneMode::Single, error) && ok;
+    SceneManagerInternal::UnloadAll();
+    auto t2 = Clock::now();
+    if (!ok) throw std::runtime_error(errors.empty() ? error : errors.front().ToString());
+    check += std::chrono::duration<double>(t1 - t0).count();
+    load += std::chrono::duration<double>(t2 - t1).count();
+}
+
+void BM_FlatFileScaling(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Folder folder;
+    constexpr int SMALL = 10000, LARGE = 80000;
+    folder.Write("prefabs/crate.json", "{ \"objects\": [ { \"name\": \"crate\" } ] }");
+    folder.Write("scenes/small.json", FlatText(SMALL));
+    folder.Write("scenes/large.json", FlatText(LARGE));
+    double checkSmall = 0, loadSmall = 0, checkLarge = 0, loadLarge = 0;
+    try {
+        for (auto _ : state) {
+            TimeFlat("scenes/small.json", checkSmall, loadSmall);
+            TimeFlat("scenes/large.json", checkLarge, loadLarge);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    const double scale = double(SMALL) / LARGE;
+    state.counters["check_per_object_ratio"] = checkSmall > 0 ? checkLarge * scale / checkSmall : 0;
+    state.counters["load_per_object_ratio"] = loadSmall > 0 ? loadLarge * scale / loadSmall : 0;
+    state.counters["check_80k_ms"] =
+        benchmark::Counter(checkLarge * 1000, benchmark::Counter::kAvgIterations);
+    Engine::Reset();
+}
+BENCHMARK(BM_FlatFileScaling)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

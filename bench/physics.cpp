@@ -13,7 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 #include "engine/physics/rigidbody.h"
 
 namespace {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake g++ make pkg-config git
-    clang-format
+    clang-format clang libclang-rt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
     libsqlite3-dev

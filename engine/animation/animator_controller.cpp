@@ -12,9 +12,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/file_io.h"
 #include "engine/animation/animator.h"
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 
 namespace engine {
 
@@ -101,22 +102,18 @@ private:
     std::string file_;
 };
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+// The file's text, or "" with the reason in error.
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    return ReadWholeFile(path, text, error);
 }
 
+// The shared strict parse: malformed files are named with the line and column.
 Json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
-        throw ControllerError(file + ": malformed JSON: " + e.what());
-    }
+    Json j;
+    std::vector<ContentError> errors;
+    if (!content_internal::ParseJsonText(text, file, j, errors))
+        throw ControllerError(errors.front().ToString());
+    return j;
 }
 
 ClipChannel ParseChannel(Reader& r, const Json& j, const std::string& at) {
@@ -253,7 +250,10 @@ std::shared_ptr<const AnimationClip> LoadClipFile(const std::string& contentPath
     const std::string file = Content::FullPath(contentPath);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    if (!ReadFile(file, text)) from.Fail(at, "clip file \"" + contentPath + "\" cannot be read");
+    if (std::string refused = Content::PathError(contentPath); !refused.empty())
+        from.Fail(at, refused);
+    if (std::string why; !ReadFile(file, text, why))
+        from.Fail(at, "clip file \"" + contentPath + "\" cannot be read (" + why + ")");
     Reader r(contentPath);
     auto clip =
         ParseClip(r, ParseJson(text, contentPath), "", content_internal::StemOf(contentPath));
@@ -433,14 +433,28 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     }
 }
 
+std::shared_ptr<const AnimationClip> AnimatorController::LoadClip(const std::string& contentPath,
+                                                                  std::string& error) {
+    try {
+        Reader r(contentPath);
+        return LoadClipFile(contentPath, "", r);
+    } catch (const ControllerError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& contentPath,
                                                                    std::string& error) {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     const std::string file = Content::FullPath(contentPath);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    if (!ReadFile(file, text)) {
-        error = contentPath + ": cannot be read (under " + Content::Root() + ")";
+    if (std::string why; !ReadFile(file, text, why)) {
+        std::string refused = Content::PathError(contentPath);
+        error = contentPath + ": " +
+                (refused.empty() ? "cannot be read (" + why + "; under " + Content::Root() + ")"
+                                 : refused);
         return nullptr;
     }
     auto c = Parse(text, contentPath, error);

@@ -75,6 +75,10 @@ public:
     // later calls share it.
     static std::shared_ptr<const AnimatorController> Load(const std::string& contentPath,
                                                           std::string& error);
+    // Loads a clip file (e.g. "animation/clips/walk.json") the way a state naming it does, shared
+    // with them; null and `error` set on bad input (the validator checks every clip so).
+    static std::shared_ptr<const AnimationClip> LoadClip(const std::string& contentPath,
+                                                         std::string& error);
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_internal.h"
+#include "engine/audio/internal/audio_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -96,14 +97,12 @@ AudioClipPtr AudioClip::CreateTone(std::string name, const Tone& tone) {
 }
 
 AudioClipPtr AudioClip::LoadWav(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the sound file";
+    std::string bytes, readError;
+    if (!ReadWholeFile(path, bytes, readError)) {
+        error = path + ": cannot read the sound file (" + readError + ")";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return ParseWav(bytes.data(), bytes.size(), path, error);
+    return ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, error);
 }
 
 AudioClipPtr AudioClip::ParseWav(const uint8_t* bytes, size_t size, const std::string& name,

@@ -72,7 +72,7 @@ bool FieldCodec<AudioClipPtr>::Read(const DataValue& in, AudioClipPtr& out, Read
             return false;
         }
         if (!Content::FileExists(path)) {
-            ctx.Error(in, "dangling reference: there is no file '" + path + "'");
+            ctx.Error(in, Content::MissingMessage(path, "file"));
             return false;
         }
         std::string error;

@@ -2,7 +2,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_fields.h"
-#include "engine/audio/audio_internal.h"
+#include "engine/audio/internal/audio_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

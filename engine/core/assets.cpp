@@ -9,7 +9,7 @@
 
 #include "engine/core/class_description.h"
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 

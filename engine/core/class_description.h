@@ -274,6 +274,8 @@ struct FieldInfo {
     std::string (*expected)() = nullptr;
     const std::type_info* type = nullptr;
     std::unique_ptr<FieldAccess> access;
+    // Writes the JSON Schema of the values the field takes (hushrun --schema).
+    void (*schema)(DataOut out) = nullptr;
 };
 
 // The described fields of one class or record, in declaration order.
@@ -296,6 +298,8 @@ public:
     // nearest known name suggested). Fields not in the file keep their values.
     bool ReadRecord(void* owner, const DataValue& in, ReadContext& ctx) const;
     void WriteRecord(const void* owner, DataOut out, WriteContext& ctx) const;
+    // The JSON Schema of a record of these fields: an object with exactly these members.
+    void WriteSchema(DataOut out) const;
 
 private:
     std::string name_;
@@ -303,18 +307,21 @@ private:
     std::vector<FieldInfo> fields_;
 };
 
-// Names of an enum's values (declared with ClassBuilder::Enum or DeclareEnum).
+// Names of an enum's values (declared with ClassBuilder::Enum / Flags or DeclareEnum).
 struct EnumEntry {
     std::string name;
     int64_t value;
 };
 const std::vector<EnumEntry>* FindEnumNames(const std::type_info& type);
-void DeclareEnumNames(const std::type_info& type, std::vector<EnumEntry> names);
+// True for an enum declared as a set of flags (files may list several names, or give any
+// number made of its declared bits).
+bool IsFlagEnum(const std::type_info& type);
+void DeclareEnumNames(const std::type_info& type, std::vector<EnumEntry> names, bool flags = false);
 template <class E>
-void DeclareEnum(std::initializer_list<std::pair<const char*, E>> names) {
+void DeclareEnum(std::initializer_list<std::pair<const char*, E>> names, bool flags = false) {
     std::vector<EnumEntry> v;
     for (auto& [n, e] : names) v.push_back({n, static_cast<int64_t>(e)});
-    DeclareEnumNames(typeid(E), std::move(v));
+    DeclareEnumNames(typeid(E), std::move(v), flags);
 }
 
 // The nearest of `candidates` to `name` (edit distance, case ignored), or "" when none is close.
@@ -346,6 +353,8 @@ void WalkFields(Object& obj, FieldVisitor visitor);
 void WalkFields(GameObject& go, FieldVisitor visitor);
 // The object's described fields as JSON text (debug dumps).
 std::string DumpFields(const Object& obj);
+// The JSON Schema of the "fields" object of `type` (its fields and its bases').
+void WriteFieldsSchema(const TypeInfo& type, DataOut out);
 
 namespace detail {
 
@@ -355,6 +364,17 @@ const SlotOps& SlotOpsOf();
 template <class V>
 std::string ExpectedOf() {
     return FieldCodec<V>::Expected();
+}
+
+// {"description": expected}: the schema of a kind that says no more about itself.
+void DescriptionSchema(const std::string& expected, DataOut out);
+
+template <class V>
+void SchemaOf(DataOut out) {
+    if constexpr (requires { FieldCodec<V>::Schema(out); })
+        FieldCodec<V>::Schema(out);
+    else
+        DescriptionSchema(FieldCodec<V>::Expected(), out);
 }
 
 template <class V>
@@ -437,7 +457,7 @@ public:
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         V T::*m = member;
         d_.AddField({name, &detail::ExpectedOf<V>, &typeid(V),
-                     std::make_unique<detail::MemberField<T, V>>(m)});
+                     std::make_unique<detail::MemberField<T, V>>(m), &detail::SchemaOf<V>});
         return *this;
     }
     // A value behind a getter and a setter (member functions or callables taking T&).
@@ -445,7 +465,8 @@ public:
     ClassBuilder& Property(const char* name, G getter, S setter) {
         using V = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
         d_.AddField({name, &detail::ExpectedOf<V>, &typeid(V),
-                     std::make_unique<detail::PropertyField<T, V, G, S>>(getter, setter)});
+                     std::make_unique<detail::PropertyField<T, V, G, S>>(getter, setter),
+                     &detail::SchemaOf<V>});
         return *this;
     }
     // A method data may call (persistent calls: buttons, animation events).
@@ -455,10 +476,17 @@ public:
         AddMethod<T>(name, method);
         return *this;
     }
-    // Names of an enum's values, so files may name them (an integer is also accepted).
+    // Names of an enum's values, so files may name them (a declared value's number is also
+    // accepted; any other number is an error).
     template <class E>
     ClassBuilder& Enum(std::initializer_list<std::pair<const char*, E>> names) {
         DeclareEnum<E>(names);
+        return *this;
+    }
+    // Names of the bits of a flag-set enum: files give one name, a list of names or the number.
+    template <class E>
+    ClassBuilder& Flags(std::initializer_list<std::pair<const char*, E>> names) {
+        DeclareEnum<E>(names, true);
         return *this;
     }
 

@@ -11,13 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.h"
 #include "engine/core/class_description.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
+#include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -33,45 +36,6 @@ std::map<std::string, std::shared_ptr<const Json>>& ParseCache() {
     return cache;
 }
 
-// Reads a document without building it, only to learn the byte at which it goes wrong.
-struct ErrorFinder : nlohmann::json_sax<Json> {
-    size_t byte = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const Json::exception&) override {
-        byte = position;
-        return false;
-    }
-};
-size_t ErrorByte(const std::string& text) {
-    ErrorFinder finder;
-    Json::sax_parse(text, &finder);
-    return finder.byte;
-}
-
-// Line and column (1-based) of a byte offset.
-void LineColumn(const std::string& text, size_t offset, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
 }  // namespace
 
 void Content::SetRoot(const std::string& dir) {
@@ -82,7 +46,28 @@ const std::string& Content::Root() {
     return RootDir();
 }
 std::string Content::FullPath(const std::string& contentPath) {
+    if (!PathError(contentPath).empty()) return "";
     return RootDir() + "/" + contentPath;
+}
+std::string Content::PathError(const std::string& contentPath) {
+    if (!contentPath.empty() && (contentPath[0] == '/' || contentPath[0] == '\\'))
+        return "content path '" + contentPath +
+               "' is absolute; paths are relative to the content folder";
+    size_t start = 0;
+    while (start <= contentPath.size()) {
+        size_t end = contentPath.find_first_of("/\\", start);
+        if (end == std::string::npos) end = contentPath.size();
+        if (contentPath.compare(start, end - start, "..") == 0)
+            return "content path '" + contentPath +
+                   "' has a '..' part; paths may not leave the content folder";
+        start = end + 1;
+    }
+    return "";
+}
+std::string Content::MissingMessage(const std::string& contentPath, const std::string& what) {
+    std::string refused = PathError(contentPath);
+    if (!refused.empty()) return refused;
+    return "dangling reference: there is no " + what + " '" + contentPath + "'";
 }
 bool Content::FileExists(const std::string& contentPath) {
     std::error_code ec;
@@ -115,41 +100,19 @@ std::shared_ptr<const Json> ParseFile(const std::string& path, std::vector<Conte
                                       bool cache) {
     if (cache)
         if (auto it = ParseCache().find(path); it != ParseCache().end()) return it->second;
-    std::ifstream in(Content::FullPath(path), std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "", "cannot read the file (looked in " + Content::Root() + ")"});
+    std::string text, readError;
+    if (std::string refused = Content::PathError(path); !refused.empty()) {
+        errors.push_back({path, "", refused});
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    if (!ReadWholeFile(Content::FullPath(path), text, readError)) {
+        errors.push_back(
+            {path, "",
+             "cannot read the file (" + readError + "; looked in " + Content::Root() + ")"});
+        return nullptr;
+    }
     auto doc = std::make_shared<Json>();
-    size_t byte = 0;
-    std::string reason;
-    try {
-        *doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        byte = e.byte;
-        std::string what = e.what();
-        // nlohmann's text starts with its own "[json.exception.parse_error.101] parse error at
-        // line L, column C: "; keep the reason only.
-        auto colon = what.find(": ", what.find("parse error"));
-        reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    } catch (const Json::exception& e) {
-        // A number beyond a double ("1e999"): its exception has no position, a SAX pass does.
-        byte = ErrorByte(text);
-        std::string what = e.what();
-        auto bracket = what.find("] ");
-        reason = bracket == std::string::npos ? what : what.substr(bracket + 2);
-    }
-    if (!reason.empty()) {
-        size_t line = 0, column = 0;
-        LineColumn(text, byte > 0 ? byte - 1 : 0, line, column);
-        errors.push_back({path,
-                          "line " + std::to_string(line) + ", column " + std::to_string(column),
-                          "malformed JSON: " + reason});
-        return nullptr;
-    }
+    if (!ParseJsonText(text, path, *doc, errors)) return nullptr;
     if (cache) ParseCache()[path] = doc;
     return doc;
 }
@@ -269,6 +232,26 @@ void ReadCollisionMatrix(const DataValue& v, ProjectSettings& p, ReadContext& ct
         }
 }
 
+bool Within(float v, float lo, float hi) {
+    return v >= lo && v <= hi;  // false for NaN
+}
+
+// App settings the game reads in a fixed form: checked here, so the validator names a bad one
+// instead of the game misbehaving on it later.
+void CheckAppSetting(const std::string& key, const std::string& value, const DataValue& at,
+                     ReadContext& ctx) {
+    if (key == "sdkInitDelay") {
+        char* end = nullptr;
+        const double seconds = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 60))
+            ctx.ExpectError(at, "a delay in seconds from 0 to 60, as text (e.g. \"0.5\")");
+    } else if (key == "cipherKey" || key == "cipherIV") {
+        if (value.size() != 8)
+            ctx.ExpectError(
+                at, "exactly 8 bytes of text (it has " + std::to_string(value.size()) + ")");
+    }
+}
+
 void ReadBuildList(const DataValue& v, std::vector<SceneEntry>& out, ReadContext& ctx) {
     if (!v.IsArray()) {
         ctx.ExpectError(v, "a list of scene paths");
@@ -281,7 +264,9 @@ void ReadBuildList(const DataValue& v, std::vector<SceneEntry>& out, ReadContext
             continue;
         }
         if (!Content::FileExists(e.AsString())) {
-            ctx.Error(e, "there is no scene file '" + e.AsString() + "'");
+            std::string refused = Content::PathError(e.AsString());
+            ctx.Error(e,
+                      refused.empty() ? "there is no scene file '" + e.AsString() + "'" : refused);
             continue;
         }
         out.push_back({content_internal::StemOf(e.AsString()), e.AsString()});
@@ -300,13 +285,20 @@ void ReadPhysics(const DataValue& v, ProjectSettings& p, ReadContext& ctx) {
                 !(p.fixedDeltaTime >= 0.0001f && p.fixedDeltaTime <= 1.0f))
                 ctx.ExpectError(e, "a time step from 0.0001 to 1 seconds");
         } else if (key == "gravity") {
-            ctx.Read(e, p.gravity);
+            if (ctx.Read(e, p.gravity) &&
+                !(Within(p.gravity.x, -1e4f, 1e4f) && Within(p.gravity.y, -1e4f, 1e4f) &&
+                  Within(p.gravity.z, -1e4f, 1e4f)))
+                ctx.ExpectError(e, "a gravity with each part from -10000 to 10000");
         } else if (key == "gravity2D") {
-            ctx.Read(e, p.gravity2D);
+            if (ctx.Read(e, p.gravity2D) &&
+                !(Within(p.gravity2D.x, -1e4f, 1e4f) && Within(p.gravity2D.y, -1e4f, 1e4f)))
+                ctx.ExpectError(e, "a gravity with each part from -10000 to 10000");
         } else if (key == "queriesHitTriggers") {
             ctx.Read(e, p.queriesHitTriggers);
         } else if (key == "defaultMaxAngularVelocity") {
-            ctx.Read(e, p.defaultMaxAngularVelocity);
+            if (ctx.Read(e, p.defaultMaxAngularVelocity) &&
+                !Within(p.defaultMaxAngularVelocity, 0.0f, 1e6f))
+                ctx.ExpectError(e, "an angular velocity from 0 to 1000000 radians per second");
         } else {
             UnknownKey(ctx, e, key,
                        {"fixedDeltaTime", "gravity", "gravity2D", "queriesHitTriggers",
@@ -348,9 +340,12 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
                 return;
             }
             v.ForEachMember([&](const std::string& k, const DataValue& e) {
-                if (k == "referenceResolution")
-                    ctx.Read(e, p.referenceResolution);
-                else
+                if (k == "referenceResolution") {
+                    if (ctx.Read(e, p.referenceResolution) &&
+                        !(Within(p.referenceResolution.x, 1, 100000) &&
+                          Within(p.referenceResolution.y, 1, 100000)))
+                        ctx.ExpectError(e, "a width and height from 1 to 100000 pixels");
+                } else
                     UnknownKey(ctx, e, k, {"referenceResolution"}, "canvas");
             });
         } else if (key == "app") {
@@ -360,7 +355,9 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
             }
             v.ForEachMember([&](const std::string& k, const DataValue& e) {
                 std::string s;
-                if (ctx.Read(e, s)) p.app[k] = s;
+                if (!ctx.Read(e, s)) return;
+                CheckAppSetting(k, s, e, ctx);
+                p.app[k] = s;
             });
         } else {
             UnknownKey(ctx, v, key,
@@ -373,6 +370,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
     LayerMask::SetLayerNames(p.layers);
     SceneManager::SetBuildList(std::move(buildList));
     Time::fixedDeltaTime = p.fixedDeltaTime;
+    Engine::SettingsChanged();
     return true;
 }
 
@@ -392,7 +390,7 @@ void Content::InstallSceneResolver() {
                 return {};
             }
             return [staged](Scene scene) {
-                SceneManager::AdoptTemplates(staged->roots, staged->created, scene);
+                SceneManagerInternal::AdoptTemplates(staged->roots, staged->created, scene);
             };
         });
 }

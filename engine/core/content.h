@@ -18,8 +18,15 @@ public:
     // The content folder (default: the repository's content/). Paths in files are relative to it.
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
+    // A path that PathError refuses maps to "", which names no file.
     static std::string FullPath(const std::string& contentPath);
     static bool FileExists(const std::string& contentPath);
+    // Why a content path is refused, or "" for a relative path that stays inside the content
+    // folder: absolute paths and ".." parts would reach outside it.
+    static std::string PathError(const std::string& contentPath);
+    // The error for a path that names no file: PathError when it is refused, else "dangling
+    // reference: there is no <what> '<path>'".
+    static std::string MissingMessage(const std::string& contentPath, const std::string& what);
 
     // Reads project.json into ProjectSettings::Current() and installs what other parts need from
     // it: layer names, the build list, the fixed time step. False with errors when it is broken

@@ -32,14 +32,25 @@
 namespace engine {
 
 namespace detail {
-// Shared bodies of the kinds below (class_description.cpp).
+// Shared bodies of the kinds below (field_codecs.cpp).
 bool ReadInteger(const DataValue& in, int64_t min, int64_t max, int64_t& out, ReadContext& ctx);
 bool ReadFloats(const DataValue& in, float* out, size_t n, ReadContext& ctx,
                 const std::string& expected);
 void WriteFloats(const float* v, size_t n, DataOut out);
-bool ReadEnum(const DataValue& in, const std::type_info& type, int64_t& out, ReadContext& ctx);
+// `min` and `max` bound the enum's underlying type (the only check for an enum without names).
+bool ReadEnum(const DataValue& in, const std::type_info& type, int64_t min, int64_t max,
+              int64_t& out, ReadContext& ctx);
 void WriteEnum(const std::type_info& type, int64_t v, DataOut out);
 std::string EnumExpected(const std::type_info& type);
+// JSON Schemas of the shared kinds.
+void IntegerSchema(int64_t min, int64_t max, DataOut out);
+void EnumSchema(const std::type_info& type, DataOut out);
+void NumberArraySchema(size_t n, DataOut out);
+void ColorSchema(DataOut out);
+void LayerMaskSchema(DataOut out);
+void ArraySchema(void (*items)(DataOut), DataOut out);
+void TypeSchema(const char* type, const std::string& description, DataOut out);
+void ReferenceSchema(const std::string& description, DataOut out);
 bool ReadColor(const DataValue& in, Color& out, ReadContext& ctx);
 bool ReadLayerMask(const DataValue& in, LayerMask& out, ReadContext& ctx);
 void WriteLayerMask(const LayerMask& v, DataOut out);
@@ -85,6 +96,7 @@ concept DescribedRecord = !std::is_base_of_v<Object, R> && requires(ClassBuilder
 template <>
 struct FieldCodec<bool> {
     static std::string Expected() { return "true or false"; }
+    static void Schema(DataOut out) { detail::TypeSchema("boolean", "", out); }
     static bool Read(const DataValue& in, bool& out, ReadContext& ctx) {
         if (!in.IsBool()) {
             ctx.ExpectError(in, Expected());
@@ -100,6 +112,13 @@ template <class V>
 requires(std::is_integral_v<V> && !std::is_same_v<V, bool>) struct FieldCodec<V> {
     static std::string Expected() {
         return std::is_signed_v<V> ? "an integer" : "a whole number from 0";
+    }
+    static void Schema(DataOut out) {
+        detail::IntegerSchema(static_cast<int64_t>(std::numeric_limits<V>::min()),
+                              std::numeric_limits<V>::max() > std::numeric_limits<int64_t>::max()
+                                  ? std::numeric_limits<int64_t>::max()
+                                  : static_cast<int64_t>(std::numeric_limits<V>::max()),
+                              out);
     }
     static bool Read(const DataValue& in, V& out, ReadContext& ctx) {
         int64_t v = 0;
@@ -119,6 +138,7 @@ template <class V>
 requires std::is_floating_point_v<V>
 struct FieldCodec<V> {
     static std::string Expected() { return "a number"; }
+    static void Schema(DataOut out) { detail::TypeSchema("number", "", out); }
     static bool Read(const DataValue& in, V& out, ReadContext& ctx) {
         if (!in.IsNumber()) {
             ctx.ExpectError(in, Expected());
@@ -138,6 +158,7 @@ struct FieldCodec<V> {
 template <>
 struct FieldCodec<std::string> {
     static std::string Expected() { return "a string"; }
+    static void Schema(DataOut out) { detail::TypeSchema("string", "", out); }
     static bool Read(const DataValue& in, std::string& out, ReadContext& ctx) {
         if (!in.IsString()) {
             ctx.ExpectError(in, Expected());
@@ -149,14 +170,22 @@ struct FieldCodec<std::string> {
     static void Write(const std::string& v, DataOut out, WriteContext&) { out.SetString(v); }
 };
 
-// Enums: a declared name, a list of names for flag sets (their values OR-ed), or the number.
+// Enums: a declared name or its number; for flag sets also a list of names (their values OR-ed)
+// or any number made of declared bits. Numbers that name no value are refused.
 template <class E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static std::string Expected() { return detail::EnumExpected(typeid(E)); }
+    static void Schema(DataOut out) { detail::EnumSchema(typeid(E), out); }
     static bool Read(const DataValue& in, E& out, ReadContext& ctx) {
+        using U = std::underlying_type_t<E>;
+        constexpr int64_t max = std::numeric_limits<U>::max() > std::numeric_limits<int64_t>::max()
+                                    ? std::numeric_limits<int64_t>::max()
+                                    : static_cast<int64_t>(std::numeric_limits<U>::max());
         int64_t v = 0;
-        if (!detail::ReadEnum(in, typeid(E), v, ctx)) return false;
+        if (!detail::ReadEnum(in, typeid(E), static_cast<int64_t>(std::numeric_limits<U>::min()),
+                              max, v, ctx))
+            return false;
         out = static_cast<E>(v);
         return true;
     }
@@ -187,6 +216,7 @@ struct FloatArrayCodec {
 template <>
 struct FieldCodec<Vector2> {
     static std::string Expected() { return "a Vector2 as [x, y]"; }
+    static void Schema(DataOut out) { detail::NumberArraySchema(2, out); }
     static bool Read(const DataValue& in, Vector2& out, ReadContext& ctx) {
         return FloatArrayCodec<Vector2, 2>::Read(in, out, ctx, Expected());
     }
@@ -199,6 +229,7 @@ struct FieldCodec<Vector2> {
 template <>
 struct FieldCodec<Vector3> {
     static std::string Expected() { return "a Vector3 as [x, y, z]"; }
+    static void Schema(DataOut out) { detail::NumberArraySchema(3, out); }
     static bool Read(const DataValue& in, Vector3& out, ReadContext& ctx) {
         return FloatArrayCodec<Vector3, 3>::Read(in, out, ctx, Expected());
     }
@@ -211,6 +242,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Vector4> {
     static std::string Expected() { return "a Vector4 as [x, y, z, w]"; }
+    static void Schema(DataOut out) { detail::NumberArraySchema(4, out); }
     static bool Read(const DataValue& in, Vector4& out, ReadContext& ctx) {
         return FloatArrayCodec<Vector4, 4>::Read(in, out, ctx, Expected());
     }
@@ -223,6 +255,7 @@ struct FieldCodec<Vector4> {
 template <>
 struct FieldCodec<Rect> {
     static std::string Expected() { return "a Rect as [x, y, width, height]"; }
+    static void Schema(DataOut out) { detail::NumberArraySchema(4, out); }
     static bool Read(const DataValue& in, Rect& out, ReadContext& ctx) {
         return FloatArrayCodec<Rect, 4>::Read(in, out, ctx, Expected());
     }
@@ -236,6 +269,7 @@ struct FieldCodec<Rect> {
 template <>
 struct FieldCodec<Quaternion> {
     static std::string Expected() { return "Euler angles in degrees as [x, y, z]"; }
+    static void Schema(DataOut out) { detail::NumberArraySchema(3, out); }
     static bool Read(const DataValue& in, Quaternion& out, ReadContext& ctx) {
         float f[3];
         if (!detail::ReadFloats(in, f, 3, ctx, Expected())) return false;
@@ -254,6 +288,7 @@ struct FieldCodec<Color> {
     static std::string Expected() {
         return "a colour as \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] (0..1, alpha optional)";
     }
+    static void Schema(DataOut out) { detail::ColorSchema(out); }
     static bool Read(const DataValue& in, Color& out, ReadContext& ctx) {
         return detail::ReadColor(in, out, ctx);
     }
@@ -266,6 +301,7 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<LayerMask> {
     static std::string Expected() { return "a layer mask: a list of layer names or an integer"; }
+    static void Schema(DataOut out) { detail::LayerMaskSchema(out); }
     static bool Read(const DataValue& in, LayerMask& out, ReadContext& ctx) {
         return detail::ReadLayerMask(in, out, ctx);
     }
@@ -314,6 +350,7 @@ template <class V>
 struct FieldCodec<std::vector<V>> {
     static_assert(!std::is_same_v<V, bool>, "use std::vector<char> or a record for bool lists");
     static std::string Expected() { return "an array (of " + FieldCodec<V>::Expected() + ")"; }
+    static void Schema(DataOut out) { detail::ArraySchema(&detail::SchemaOf<V>, out); }
     static bool Read(const DataValue& in, std::vector<V>& out, ReadContext& ctx) {
         if (!in.IsArray()) {
             ctx.ExpectError(in, "an array");
@@ -341,6 +378,7 @@ struct FieldCodec<Ref<T>> {
         return "a reference to a " + T::StaticType().Name() +
                " (a content path, \"#id\" or \"#id/Type\") or null";
     }
+    static void Schema(DataOut out) { detail::ReferenceSchema(Expected(), out); }
     static bool Read(const DataValue& in, Ref<T>& out, ReadContext& ctx) {
         if (in.IsNull()) {
             out.Reset();
@@ -369,6 +407,7 @@ struct FieldCodec<Ref<T>> {
 template <DescribedRecord R>
 struct FieldCodec<R> {
     static std::string Expected() { return "an object of fields"; }
+    static void Schema(DataOut out) { RecordDescription<R>().WriteSchema(out); }
     static bool Read(const DataValue& in, R& out, ReadContext& ctx) {
         if (!in.IsObject()) {
             ctx.ExpectError(in, Expected());
@@ -384,7 +423,8 @@ struct FieldCodec<R> {
 
 namespace detail {
 void MakeEmptyArray(DataOut out);
-}
+void MakeEmptyObject(DataOut out);
+}  // namespace detail
 
 inline void FieldCodec<AnimationCurve>::Write(const AnimationCurve& c, DataOut out, WriteContext&) {
     detail::MakeEmptyArray(out);

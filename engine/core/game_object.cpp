@@ -1,9 +1,10 @@
 // Game objects, activation and component management.
 #include "engine/core/game_object.h"
 
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ GameObject* GameObject::Create(std::string name, Scene scene, const TypeInfo& tr
     auto* go = new GameObject();
     go->name = std::move(name);
     SceneData* data = scene.Data();
-    if (!data) data = SceneManager::TemplateStore();
+    if (!data) data = SceneManagerInternal::TemplateStore();
     go->scene_ = data;
     data->roots.push_back(go);
     if (data->loading) data->created.push_back(go);
@@ -103,8 +104,10 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     c->gameObject_ = this;
     c->name = name;
     components_.push_back(c);
+    // Its Awake may destroy it (or the whole object) at once; then the caller gets null.
+    const Ref<Component> added(c);
     Lifecycle::ComponentAdded(c);
-    return c;
+    return added.Get();
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {

@@ -104,6 +104,7 @@ private:
     friend class Lifecycle;
     friend class Transform;
     friend class SceneManager;
+    friend class SceneManagerInternal;
     GameObject() = default;
     // Adds this object's live components of type T to out (no list per object in a walk).
     template <class T>

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ GameObject* Run(const GameObject* original, const detail::InstantiateArgs& a, Co
     }
     if (!scene.IsValid()) scene = SceneManager::CreateScene("Untitled");
     Ref<GameObject> made(root);
-    SceneManager::AdoptTemplates({root}, job.created, scene, parent);
+    SceneManagerInternal::AdoptTemplates({root}, job.created, scene, parent);
     return made.Get();  // null when a hook destroyed the copy while it woke
 }
 

@@ -2,6 +2,8 @@
 // a new instance with a new handle.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ struct SceneData {
     std::vector<GameObject*> created;
     // The detached holder of template objects: never loaded, never wakes.
     bool isTemplateStore = false;
+
+    // Takes go out of roots. Searched from the end: objects mostly leave soon after they came
+    // (a new child is parented, staged files and scenes are torn down newest first), so big
+    // files load and unload in linear time.
+    void RemoveRoot(GameObject* go) {
+        auto it = std::find(roots.rbegin(), roots.rend(), go);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
+    }
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 #include "engine/core/class_description.h"
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 
@@ -20,6 +20,12 @@ using Json = nlohmann::json;
 namespace {
 
 const std::string kEmpty;
+
+// Bounds on what one file may expand to: prefab instances nest at most this deep, and a file
+// with its prefabs expanded builds at most this many objects. Far beyond any level, and low
+// enough that a file doubling itself through its prefabs stops in moments with one error.
+constexpr size_t kMaxPrefabDepth = 16;
+constexpr size_t kMaxObjects = 200000;
 
 // Fields of one component from one place: its own entry or an override.
 struct FieldJob {
@@ -144,6 +150,8 @@ private:
     std::vector<std::shared_ptr<const Json>> docs_;
     std::string scope_;
     int anonymous_ = 0;
+    bool stopped_ = false;  // a bound was passed: nothing more of the file is built
+    DataValue topEntry_;    // the entry of the staged file being built, where bounds are reported
 };
 
 void CheckKeys(ReadContext& ctx, const DataValue& e, const std::vector<std::string>& allowed,
@@ -206,8 +214,9 @@ void Stager::BuildFile(const std::string& path, const Json& doc, const std::stri
         if (e.is_object())
             if (auto it = e.find("id"); it != e.end() && it->is_string())
                 ids.insert(it->get<std::string>());
-    for (size_t i = 0; i < objects.Size(); ++i) {
+    for (size_t i = 0; i < objects.Size() && !stopped_; ++i) {
         DataValue e = objects.At(i);
+        if (scope.empty()) topEntry_ = e;
         BuildEntry(e, file, scope, ids, fileRoots);
     }
 }
@@ -319,6 +328,15 @@ GameObject* Stager::BuildPlain(const DataValue& e, const std::string* file,
             transformType = types[j];
         }
     }
+    if (staged.created.size() >= kMaxObjects) {
+        std::string chain;
+        for (const std::string& s : prefabStack) chain += (chain.empty() ? "" : " -> ") + s;
+        Error(topEntry_, "too many objects: with its prefabs expanded this file builds more than " +
+                             std::to_string(kMaxObjects) + " objects" +
+                             (chain.empty() ? "" : " (stopped inside " + chain + ")"));
+        stopped_ = true;
+        return nullptr;
+    }
     std::string name = "GameObject";
     if (DataValue n = e.Member("name"); n.IsString()) name = n.AsString();
     GameObject* go = GameObject::Create(name, Scene(), *transformType);
@@ -353,8 +371,16 @@ GameObject* Stager::BuildInstance(const DataValue& e, const std::string& scope,
         Error(p, "prefab cycle: " + chain + path);
         return nullptr;
     }
+    if (prefabStack.size() >= kMaxPrefabDepth) {
+        std::string chain;
+        for (const std::string& s : prefabStack) chain += s + " -> ";
+        Error(topEntry_, "prefabs nested too deep: more than " + std::to_string(kMaxPrefabDepth) +
+                             " levels (" + chain + path + ")");
+        stopped_ = true;
+        return nullptr;
+    }
     if (!Content::FileExists(path)) {
-        Error(p, "dangling reference: there is no prefab file '" + path + "'");
+        Error(p, Content::MissingMessage(path, "prefab file"));
         return nullptr;
     }
     size_t before = ErrorCount();
@@ -533,6 +559,7 @@ bool StageFile(const std::string& path, bool isPrefab, Staged& out,
                           "parent), it has " +
                               std::to_string(roots.size())});
     st.RunJobs();
+    DropRepeatedErrors(errors, before);
     out.roots = std::move(roots);
     out.created = std::move(st.staged.created);
     if (errors.size() > before) {
@@ -543,7 +570,8 @@ bool StageFile(const std::string& path, bool isPrefab, Staged& out,
 }
 
 void DestroyStaged(Staged& staged) {
-    std::vector<Ref<GameObject>> all(staged.created.begin(), staged.created.end());
+    // Newest first, so each root leaves from the end of the store's list.
+    std::vector<Ref<GameObject>> all(staged.created.rbegin(), staged.created.rend());
     for (auto& r : all)
         if (GameObject* go = r.Get(); go && !go->transform()->parent()) DestroyImmediate(go);
     staged.roots.clear();

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
+#include "engine/core/internal/scene_manager_internal.h"
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -94,11 +96,13 @@ void UnloadScene(int handle) {
     auto& s = S();
     auto& rec = s.records[static_cast<size_t>(handle - 1)];
     if (!rec.data) return;
-    // Roots go one by one; a hook that destroys another root must not leave us a dangling one.
+    // Roots go one by one, newest first (each leaves from the end of the list, so a big scene
+    // unloads in linear time); a hook that destroys another root must not leave us a dangling
+    // one.
     while (!rec.data->roots.empty()) {
-        GameObject* root = rec.data->roots.front();
+        GameObject* root = rec.data->roots.back();
         if (root->IsDestroyed())  // mid-destruction elsewhere; it is freed by that call
-            rec.data->roots.erase(rec.data->roots.begin());
+            rec.data->roots.pop_back();
         else
             Lifecycle::DestroyNow(root);
     }
@@ -242,14 +246,17 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     return true;
 }
 
-void SceneManager::ProcessPendingLoad() {
+bool SceneManagerInternal::ProcessPendingLoad() {
     auto& s = S();
-    if (!s.pending) return;
+    if (!s.pending) return false;
     PendingLoad p = *s.pending;
     s.pending.reset();
     std::string error;
-    if (!LoadSceneNow(p.key, p.mode, error))
+    if (!SceneManager::LoadSceneNow(p.key, p.mode, error)) {
         Log::Error("SceneManager", "scene '" + p.key + "' did not load: " + error);
+        return false;
+    }
+    return p.mode == LoadSceneMode::Single;
 }
 
 Scene SceneManager::GetActiveScene() {
@@ -299,32 +306,35 @@ Scene SceneManager::CreateScene(const std::string& name) {
     return Scene::FromHandle(handle);
 }
 
-void SceneManager::UnloadAll() {
+void SceneManagerInternal::UnloadAll() {
     auto& s = S();
     s.pending.reset();
     while (!s.loaded.empty()) UnloadScene(s.loaded.back());
     s.active = 0;
 }
 
-void SceneManager::ClearTemplates() {
+void SceneManagerInternal::ClearFactories() {
+    S().factories.clear();
+}
+
+void SceneManagerInternal::ClearTemplates() {
     auto& t = S().templates;
     while (!t.roots.empty()) {
-        if (t.roots.front()->IsDestroyed())
-            t.roots.erase(t.roots.begin());
+        if (t.roots.back()->IsDestroyed())
+            t.roots.pop_back();
         else
-            Lifecycle::DestroyNow(t.roots.front());
+            Lifecycle::DestroyNow(t.roots.back());
     }
 }
 
-void SceneManager::AdoptTemplates(const std::vector<GameObject*>& roots,
-                                  const std::vector<GameObject*>& created, Scene scene,
-                                  Transform* parent) {
+void SceneManagerInternal::AdoptTemplates(const std::vector<GameObject*>& roots,
+                                          const std::vector<GameObject*>& created, Scene scene,
+                                          Transform* parent) {
     SceneData* data = scene.Data();
     if (!data) return;
     auto& store = S().templates;
-    std::erase_if(store.roots, [&](GameObject* g) {
-        return std::find(roots.begin(), roots.end(), g) != roots.end();
-    });
+    const std::unordered_set<GameObject*> adopted(roots.begin(), roots.end());
+    std::erase_if(store.roots, [&](GameObject* g) { return adopted.count(g) > 0; });
     for (GameObject* go : created) go->scene_ = data;
     bool wasLoading = data->loading;
     // Held as loading while re-parenting, so nothing wakes before everything is in place.
@@ -340,7 +350,7 @@ void SceneManager::AdoptTemplates(const std::vector<GameObject*>& roots,
         WakeObjects(created);
 }
 
-SceneData* SceneManager::TemplateStore() {
+SceneData* SceneManagerInternal::TemplateStore() {
     return &S().templates;
 }
 

@@ -68,19 +68,7 @@ public:
     static inline Event<Scene, LoadSceneMode> sceneLoaded;
     static inline Event<Scene> sceneUnloaded;
 
-    // Frame loop and engine internals.
-    static void ProcessPendingLoad();
-    static void UnloadAll();
-    // Frees the detached template objects (tests and shutdown).
-    static void ClearTemplates();
-    static SceneData* TemplateStore();
-    // Moves detached template objects (`roots` and all their descendants, `created` listing
-    // every one of them parents first) into a loaded scene, under `parent` when given (which
-    // must be in that scene). In a loading scene they wake with it; otherwise those active in
-    // the hierarchy wake now, in `created` order (Instantiate, content loads).
-    static void AdoptTemplates(const std::vector<GameObject*>& roots,
-                               const std::vector<GameObject*>& created, Scene scene,
-                               Transform* parent = nullptr);
+    // Every loaded scene, in load order.
     static std::vector<SceneData*> LoadedScenes();
     // Resolves a name or path to a build-list path (or a factory key); "" when unknown.
     static std::string Resolve(const std::string& nameOrPath);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -144,7 +144,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_)
         std::erase(parent_->children_, this);
     else
-        std::erase(go->scene_->roots, go);
+        go->scene_->RemoveRoot(go);
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);

@@ -1,7 +1,7 @@
 // Vector2's smooth damp spring.
 #include "engine/core/vector2.h"
 
-#include "engine/core/smooth_damp_internal.h"
+#include "engine/core/internal/smooth_damp_internal.h"
 
 namespace engine {
 

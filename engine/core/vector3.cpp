@@ -1,7 +1,7 @@
 // Vector3's longer pieces: spherical interpolation, turning towards a target, smooth damp.
 #include "engine/core/vector3.h"
 
-#include "engine/core/smooth_damp_internal.h"
+#include "engine/core/internal/smooth_damp_internal.h"
 
 namespace engine {
 

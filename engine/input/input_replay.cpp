@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/internal/content_internal.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -77,7 +80,8 @@ void AppendShown(const json& v, int depth, std::string& out) {
 std::string Shown(const json& v) {
     std::string out;
     AppendShown(v, 0, out);
-    if (out.size() > SHOWN_LENGTH) out.replace(SHOWN_LENGTH, std::string::npos, "...");
+    if (out.size() > SHOWN_LENGTH)
+        out.replace(Utf8PrefixLength(out, SHOWN_LENGTH), std::string::npos, "...");
     return out;
 }
 
@@ -231,14 +235,21 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
         ++lineNumber;
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string_view::npos || line[first] == '#') continue;
+        const std::string where = std::string(source) + ":" + std::to_string(lineNumber);
+        json obj;
+        std::vector<ContentError> errors;
+        // The shared strict parse; its error gives the column within the line.
+        if (!content_internal::ParseJsonText(std::string(line), where, obj, errors)) {
+            const ContentError& e = errors.front();
+            error = where + ": " + e.pointer.substr(e.pointer.find("column")) + ": " + e.message;
+            return std::nullopt;
+        }
         try {
-            json obj = json::parse(line);
             TimedInputEvent e = ParseLine(obj, previousFrame);
             previousFrame = e.frame;
             timeline.events.push_back(e);
-        } catch (const json::exception& ex) {  // syntax, or a number beyond a double
-            error = std::string(source) + ":" + std::to_string(lineNumber) +
-                    ": not a JSON object (" + ex.what() + ")";
+        } catch (const json::exception& ex) {
+            error = where + ": " + ex.what();
             return std::nullopt;
         } catch (const LineError& ex) {
             error = std::string(source) + ":" + std::to_string(lineNumber) + ": " + ex.what;
@@ -249,14 +260,12 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
 }
 
 std::optional<InputTimeline> InputTimeline::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the input timeline";
+    std::string text, readError;
+    if (!ReadWholeFile(path, text, readError)) {
+        error = path + ": cannot read the input timeline (" + readError + ")";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(text, path, error);
 }
 
 size_t InputTimeline::FormatLine(const TimedInputEvent& e, char* buf, size_t capacity) {
@@ -353,8 +362,8 @@ int InputReplay::CurrentFrame() {
 
 void InputReplay::FeedFrame() {
     if (!replay.active) return;
-    // The frame about to run: frameCount moves on after the input phase.
-    replay.currentFrame = Time::frameCount + 1 - replay.startFrame;
+    // The frame running: its clock moved on before the input phase.
+    replay.currentFrame = Time::frameCount - replay.startFrame;
     const auto& events = replay.timeline.events;
     while (replay.cursor < events.size() && events[replay.cursor].frame <= replay.currentFrame)
         Input::QueueEvent(events[replay.cursor++].event);
@@ -393,7 +402,7 @@ bool InputRecorder::IsRecording() {
 void InputRecorder::Capture(const std::vector<InputEvent>& events) {
     RecorderState& r = Recorder();
     if (!r.recording || events.empty()) return;
-    const int frame = Time::frameCount + 1 - r.startFrame;
+    const int frame = Time::frameCount - r.startFrame;  // the frame running
     char line[LINE_CAPACITY];
     for (const InputEvent& e : events) {
         size_t n = InputTimeline::FormatLine({frame, e}, line, sizeof line - 1);

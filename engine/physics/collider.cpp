@@ -7,7 +7,7 @@
 #include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/class_description.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace engine {
 
@@ -11,16 +11,16 @@ HUSHRUN_REGISTER_TYPE(Rigidbody)
 
 void Rigidbody::Describe(ClassBuilder<Rigidbody>& b) {
     using C = RigidbodyConstraints;
-    b.Enum<C>({{"None", C::None},
-               {"FreezePositionX", C::FreezePositionX},
-               {"FreezePositionY", C::FreezePositionY},
-               {"FreezePositionZ", C::FreezePositionZ},
-               {"FreezeRotationX", C::FreezeRotationX},
-               {"FreezeRotationY", C::FreezeRotationY},
-               {"FreezeRotationZ", C::FreezeRotationZ},
-               {"FreezePosition", C::FreezePosition},
-               {"FreezeRotation", C::FreezeRotation},
-               {"FreezeAll", C::FreezeAll}});
+    b.Flags<C>({{"None", C::None},
+                {"FreezePositionX", C::FreezePositionX},
+                {"FreezePositionY", C::FreezePositionY},
+                {"FreezePositionZ", C::FreezePositionZ},
+                {"FreezeRotationX", C::FreezeRotationX},
+                {"FreezeRotationY", C::FreezeRotationY},
+                {"FreezeRotationZ", C::FreezeRotationZ},
+                {"FreezePosition", C::FreezePosition},
+                {"FreezeRotation", C::FreezeRotation},
+                {"FreezeAll", C::FreezeAll}});
     b.Field("mass", &Rigidbody::mass).Field("drag", &Rigidbody::drag);
     b.Field("angularDrag", &Rigidbody::angularDrag).Field("useGravity", &Rigidbody::useGravity);
     b.Field("isKinematic", &Rigidbody::isKinematic).Field("constraints", &Rigidbody::constraints);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 
 namespace engine {
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -35,7 +37,8 @@ struct Store {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    std::string path;  // "" for the in-memory store
+    std::string path;       // "" for the in-memory store
+    bool readOnly = false;  // the file reads but takes no writes (opened so on a full disk)
 
     ~Store() {
         for (sqlite3_stmt* s : {get, put, remove, removeAll}) sqlite3_finalize(s);
@@ -49,11 +52,33 @@ struct OpenResult {
     std::string reason;
 };
 
+// One change to write: a value, or a deletion. Text is borrowed from the caller.
+struct Change {
+    bool deleted = false;
+    Kind kind = Kind::Int;
+    sqlite3_int64 number = 0;  // ints, and floats as their bits
+    std::string_view text;
+};
+
+// A change the file did not take, kept with its own copy of the text.
+struct Pending {
+    bool deleted = false;
+    Kind kind = Kind::Int;
+    sqlite3_int64 number = 0;
+    std::string text;
+    Change AsChange() const { return {deleted, kind, number, text}; }
+};
+
 struct State {
     std::mutex mutex;
     std::unique_ptr<Store> store;
     std::string defaultFolder;
-    bool failing = false;  // a runtime error was logged; stay quiet until a call succeeds
+    bool failing = false;  // a read error was logged; stay quiet until a call succeeds
+    // Changes waiting for the file to take writes again, newest per key; they win over the file.
+    std::map<std::string, Pending> unsaved;
+    bool unsavedDeleteAll = false;  // every key in the file counts as deleted
+    bool saidNotSaving = false;     // the player has been told once in this spell of failures
+    bool Unsaved() const { return unsavedDeleteAll || !unsaved.empty(); }
 };
 
 State& GetState() {
@@ -114,12 +139,19 @@ std::string CheckSchema(sqlite3* db, int& rc, bool& empty) {
     return "";
 }
 
-OpenResult OpenStore(const std::string& path) {
+// readOnly opens an existing file for reading only; immutable also skips the -shm file, for a
+// disk too full to create one.
+OpenResult OpenStore(const std::string& path, bool readOnly = false, bool immutable = false) {
     auto store = std::make_unique<Store>();
     const bool inMemory = path.empty();
     store->path = path;
-    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &store->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    store->readOnly = readOnly;
+    const std::string name = inMemory    ? ":memory:"
+                             : immutable ? "file:" + path + "?immutable=1"
+                                         : path;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0)
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &store->db, flags, nullptr);
     if (rc != SQLITE_OK) return FailFromSqlite(store->db, rc, "cannot open");
     sqlite3* db = store->db;
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
@@ -140,6 +172,15 @@ OpenResult OpenStore(const std::string& path) {
     if (rc != SQLITE_OK) return FailFromSqlite(db, rc, "cannot read the schema");
     if (!schemaProblem.empty()) return Fail(Failure::Damaged, schemaProblem);
 
+    if (readOnly) {
+        if (empty) return Fail(Failure::Unusable, "the file holds no preferences yet");
+        rc = sqlite3_prepare_v3(db, "SELECT type, value FROM prefs WHERE key = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &store->get, nullptr);
+        if (rc != SQLITE_OK) return FailFromSqlite(db, rc, "cannot prepare statements");
+        OpenResult result;
+        result.store = std::move(store);
+        return result;
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // WAL with synchronous=NORMAL: a commit is in the log file (the OS holds it) before the call
@@ -221,10 +262,25 @@ std::unique_ptr<Store> OpenMemory() {
     return std::move(memory.store);
 }
 
-// Opens the store in folder, recovering from damage; falls back to memory. Caller holds the lock.
-bool OpenLocked(State& state, const std::string& folder) {
+bool Flush(State& state);
+std::string Where(const Store& store);
+
+// Closes the store, giving waiting changes one last try. Caller holds the lock.
+void CloseLocked(State& state) {
+    if (state.store && state.Unsaved() && !Flush(state))
+        Log::Error(SOURCE, "closing " + Where(*state.store) + " with " +
+                               std::to_string(state.unsaved.size() + state.unsavedDeleteAll) +
+                               " change(s) it never took; they are lost");
     state.store.reset();
     state.failing = false;
+    state.unsaved.clear();
+    state.unsavedDeleteAll = false;
+    state.saidNotSaving = false;
+}
+
+// Opens the store in folder, recovering from damage; falls back to memory. Caller holds the lock.
+bool OpenLocked(State& state, const std::string& folder) {
+    CloseLocked(state);
     const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -253,6 +309,21 @@ bool OpenLocked(State& state, const std::string& folder) {
     if (result.store) {
         state.store = std::move(result.store);
         return true;
+    }
+    // A file that reads but takes no writes (a full disk) still holds the player's progress:
+    // open it read only rather than start from nothing.
+    if (result.failure == Failure::Unusable && std::filesystem::is_regular_file(path, ec)) {
+        OpenResult readable = OpenStore(path, true);
+        if (!readable.store) readable = OpenStore(path, true, true);
+        if (readable.store) {
+            Log::Error(SOURCE, "progress is not being saved: preferences file '" + path +
+                                   "' cannot be written (" + result.reason +
+                                   "); opened it read only, changes are kept for this session "
+                                   "and saving is retried");
+            state.store = std::move(readable.store);
+            state.saidNotSaving = true;
+            return true;
+        }
     }
     Log::Error(SOURCE, "cannot use preferences file '" + path + "': " + result.reason +
                            "; keeping preferences in memory, they will not be saved");
@@ -284,45 +355,129 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// Steps a bound statement that returns no rows and resets it; logs the first of a run of errors.
-void Finish(State& state, sqlite3_stmt* stmt, const char* doing, const std::string& key) {
+// Steps a bound statement that returns no rows and resets it; the SQLite result code.
+int Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    if (rc == SQLITE_DONE) {
-        state.failing = false;
-        return;
-    }
-    if (!state.failing) {
-        Log::Error(SOURCE, std::string("cannot ") + doing + " '" + key + "' in " +
-                               Where(*state.store) + ": " + sqlite3_errstr(rc));
-    }
-    state.failing = true;
+    return rc;
 }
 
-void Put(Kind kind, const std::string& key, auto bindValue) {
+int Apply(Store& store, const std::string& key, const Change& change) {
+    if (change.deleted) {
+        BindKey(store.remove, key);
+        return Step(store.remove);
+    }
+    BindKey(store.put, key);
+    sqlite3_bind_int(store.put, 2, static_cast<int>(change.kind));
+    if (change.kind == Kind::String)
+        sqlite3_bind_text(store.put, 3, change.text.data(), static_cast<int>(change.text.size()),
+                          SQLITE_STATIC);
+    else
+        sqlite3_bind_int64(store.put, 3, change.number);
+    return Step(store.put);
+}
+
+// Writes every waiting change in one transaction, reopening a read-only file for writing first.
+// True when nothing waits any more.
+bool Flush(State& state) {
+    if (!state.Unsaved()) return true;
+    if (state.store->readOnly) {
+        OpenResult writable = OpenStore(state.store->path);
+        if (!writable.store) return false;
+        state.store = std::move(writable.store);
+    }
+    Store& store = *state.store;
+    sqlite3* db = store.db;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && state.unsavedDeleteAll) rc = Step(store.removeAll);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+        rc = SQLITE_DONE;
+        for (auto it = state.unsaved.begin(); rc == SQLITE_DONE && it != state.unsaved.end(); ++it)
+            rc = Apply(store, it->first, it->second.AsChange());
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    state.unsaved.clear();
+    state.unsavedDeleteAll = false;
+    state.saidNotSaving = false;
+    Log::Info(SOURCE, "preferences are saved again in " + Where(store));
+    return true;
+}
+
+// Keeps a change the file did not take, saying so once per spell of failures.
+void Remember(State& state, const std::string& key, const Change& change, bool all, int rc) {
+    if (!state.saidNotSaving) {
+        state.saidNotSaving = true;
+        Log::Error(SOURCE,
+                   "progress is not being saved: cannot write '" + key + "' in " +
+                       Where(*state.store) + ": " +
+                       (rc == SQLITE_READONLY ? "the file is read only" : sqlite3_errstr(rc)) +
+                       "; changes are kept for this session and saving is retried");
+    }
+    if (all) {
+        state.unsaved.clear();
+        state.unsavedDeleteAll = true;
+        return;
+    }
+    state.unsaved[key] = {change.deleted, change.kind, change.number, std::string(change.text)};
+}
+
+// One change (all: delete every key): straight to the file when nothing waits, else after what
+// waits.
+bool Write(const std::string& key, const Change& change, bool all = false) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
-    if (!store) return;
-    BindKey(store->put, key);
-    sqlite3_bind_int(store->put, 2, static_cast<int>(kind));
-    bindValue(store->put, 3);  // stepped before Put returns, so the value need not be copied
-    Finish(state, store->put, "save", key);
+    if (!store) return false;
+    int rc = SQLITE_DONE;
+    if (!state.Unsaved() && !store->readOnly) {
+        rc = all ? Step(store->removeAll) : Apply(*store, key, change);
+        if (rc == SQLITE_DONE) return true;
+    } else {
+        rc = SQLITE_READONLY;
+    }
+    Remember(state, key, change, all, rc);
+    return Flush(state);
+}
+
+Change Value(Kind kind, sqlite3_int64 number, std::string_view text = {}) {
+    return {false, kind, number, text};
+}
+
+Change Deletion() {
+    return {true, Kind::Int, 0, {}};
+}
+
+// The waiting change for key, or null when the file has the last word.
+const Pending* Waiting(const State& state, const std::string& key) {
+    auto it = state.unsaved.find(key);
+    if (it != state.unsaved.end()) return &it->second;
+    static const Pending deleted{true, Kind::Int, 0, {}};
+    return state.unsavedDeleteAll ? &deleted : nullptr;
 }
 
 // Looks key up and hands its value column to read when it holds kind; else returns fallback.
-template <typename T, typename Read>
-T Get(Kind kind, const std::string& key, T fallback, Read read) {
+// Waiting changes answer first (readPending), the file after them (read).
+template <typename T, typename Read, typename ReadPending>
+T Get(Kind kind, const std::string& key, T fallback, Read read, ReadPending readPending) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return fallback;
+    if (const Pending* w = Waiting(state, key)) {
+        if (w->deleted || w->kind != kind) return fallback;
+        return readPending(*w);
+    }
     sqlite3_stmt* get = store->get;
     BindKey(get, key);
     const int rc = sqlite3_step(get);
     T value = fallback;
     if (rc == SQLITE_ROW && sqlite3_column_int(get, 0) == static_cast<int>(kind)) value = read(get);
     sqlite3_reset(get);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) state.failing = false;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE && !state.failing) {
         Log::Error(SOURCE,
                    "cannot read '" + key + "' from " + Where(*store) + ": " + sqlite3_errstr(rc));
@@ -342,7 +497,7 @@ bool PlayerPrefs::Open(const std::string& folder) {
 void PlayerPrefs::Close() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
-    state.store.reset();
+    CloseLocked(state);
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -354,7 +509,7 @@ bool PlayerPrefs::IsOpen() {
 bool PlayerPrefs::IsPersistent() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
-    return state.store && !state.store->path.empty();
+    return state.store && !state.store->path.empty() && !state.store->readOnly && !state.Unsaved();
 }
 
 std::string PlayerPrefs::Path() {
@@ -370,66 +525,67 @@ void PlayerPrefs::SetDefaultFolder(const std::string& folder) {
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    return Get<int>(Kind::Int, key, defaultValue,
-                    [](sqlite3_stmt* s) { return sqlite3_column_int(s, 1); });
+    return Get<int>(
+        Kind::Int, key, defaultValue, [](sqlite3_stmt* s) { return sqlite3_column_int(s, 1); },
+        [](const Pending& p) { return static_cast<int>(p.number); });
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Put(Kind::Int, key, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+bool PlayerPrefs::SetInt(const std::string& key, int value) {
+    return Write(key, Value(Kind::Int, value));
 }
 
-void PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
-    if (values.empty()) return;
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    if (values.empty()) return true;
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
-    if (!store) return;
-    if (sqlite3_exec(store->db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(SOURCE, "cannot begin a transaction in " + Where(*store));
-        return;
-    }
-    for (const auto& [key, value] : values) {
-        BindKey(store->put, key);
-        sqlite3_bind_int(store->put, 2, static_cast<int>(Kind::Int));
-        sqlite3_bind_int(store->put, 3, value);
-        const int rc = sqlite3_step(store->put);
-        sqlite3_reset(store->put);
-        if (rc != SQLITE_DONE) {
-            Log::Error(SOURCE, "cannot save '" + key + "' in " + Where(*store) + ": " +
-                                   sqlite3_errstr(rc) + "; nothing of the group was stored");
-            sqlite3_exec(store->db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            return;
+    if (!store) return false;
+    int rc = SQLITE_READONLY;
+    if (!state.Unsaved() && !store->readOnly) {
+        rc = sqlite3_exec(store->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = SQLITE_DONE;
+            for (auto it = values.begin(); rc == SQLITE_DONE && it != values.end(); ++it)
+                rc = Apply(*store, it->first, Value(Kind::Int, it->second));
         }
+        if (rc == SQLITE_DONE) rc = sqlite3_exec(store->db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        if (!sqlite3_get_autocommit(store->db))
+            sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    if (sqlite3_exec(store->db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(SOURCE, "cannot commit a group of values in " + Where(*store));
-        sqlite3_exec(store->db, "ROLLBACK;", nullptr, nullptr, nullptr);
-    }
+    // The file did not take the group: all of it waits, and goes in together with the rest.
+    for (const auto& [key, value] : values)
+        Remember(state, key, Value(Kind::Int, value), false, rc);
+    return Flush(state);
 }
 
 // Floats go in as their bits: SQLite turns a NaN into NULL, and bits keep -0 and payloads too.
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    return Get<float>(Kind::Float, key, defaultValue, [](sqlite3_stmt* s) {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 1)));
-    });
+    auto fromBits = [](sqlite3_int64 bits) {
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    };
+    return Get<float>(
+        Kind::Float, key, defaultValue,
+        [&](sqlite3_stmt* s) { return fromBits(sqlite3_column_int64(s, 1)); },
+        [&](const Pending& p) { return fromBits(p.number); });
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
-    Put(Kind::Float, key, [bits](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, bits); });
+bool PlayerPrefs::SetFloat(const std::string& key, float value) {
+    return Write(key, Value(Kind::Float, std::bit_cast<std::uint32_t>(value)));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return Get<std::string>(Kind::String, key, defaultValue, [](sqlite3_stmt* s) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 1));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-    });
+    return Get<std::string>(
+        Kind::String, key, defaultValue,
+        [](sqlite3_stmt* s) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(s, 1));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+        },
+        [](const Pending& p) { return p.text; });
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Put(Kind::String, key, [&value](sqlite3_stmt* s, int i) {
-        sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    return Write(key, Value(Kind::String, 0, value));
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
@@ -437,39 +593,37 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
+    if (const Pending* w = Waiting(state, key)) return !w->deleted;
     BindKey(store->get, key);
     const bool found = sqlite3_step(store->get) == SQLITE_ROW;
     sqlite3_reset(store->get);
     return found;
 }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    Store* store = Current(state);
-    if (!store) return;
-    BindKey(store->remove, key);
-    Finish(state, store->remove, "delete", key);
+bool PlayerPrefs::DeleteKey(const std::string& key) {
+    return Write(key, Deletion());
 }
 
-void PlayerPrefs::DeleteAll() {
-    State& state = GetState();
-    std::lock_guard lock(state.mutex);
-    Store* store = Current(state);
-    if (store) Finish(state, store->removeAll, "delete", "every key");
+bool PlayerPrefs::DeleteAll() {
+    return Write("every key", Deletion(), true);
 }
 
-void PlayerPrefs::Save() {
+bool PlayerPrefs::Save() {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
-    if (!store || store->path.empty()) return;
+    if (!store) return false;
+    if (!Flush(state)) return false;
+    store = state.store.get();
+    if (store->path.empty()) return true;
     // TRUNCATE also empties the log file, so it does not keep the size of its busiest moment.
     const int rc =
         sqlite3_wal_checkpoint_v2(store->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error(SOURCE, "cannot checkpoint '" + store->path + "': " + sqlite3_errmsg(store->db));
+        return false;
     }
+    return true;
 }
 
 }  // namespace engine

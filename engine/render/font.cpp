@@ -14,6 +14,7 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/rich_text.h"
 #include "engine/render/texture.h"
@@ -54,15 +55,15 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open font file " + path;
+    std::string bytes, readError;
+    if (!ReadWholeFile(path, bytes, readError)) {
+        error = "cannot read font file " + path + ": " + readError;
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
     auto& file = font->impl_->file;
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file.assign(bytes.begin(), bytes.end());
     if (file.empty() || !stbtt_InitFont(&font->impl_->info, file.data(),
                                         stbtt_GetFontOffsetForIndex(file.data(), 0))) {
         error = "not a TrueType font: " + path;
@@ -121,8 +122,16 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return font;
 }
 
+namespace {
+std::unique_ptr<Font> sharedFonts[2];
+}  // namespace
+
+Font* Font::Loaded(bool bold) {
+    return sharedFonts[bold ? 1 : 0].get();
+}
+
 Font* Font::Get(bool bold) {
-    static std::unique_ptr<Font> fonts[2];
+    auto& fonts = sharedFonts;
     static bool tried[2] = {false, false};
     int k = bold ? 1 : 0;
     if (!tried[k]) {

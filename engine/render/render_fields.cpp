@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/content.h"
-#include "engine/core/content_internal.h"
+#include "engine/core/internal/content_internal.h"
 
 namespace engine {
 
@@ -218,7 +218,7 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const DataValue& in,
     if (in.IsString()) {
         const std::string& path = in.AsString();
         if (!path.ends_with(".json") || !Content::FileExists(path)) {
-            ctx.Error(in, "dangling reference: there is no material file '" + path + "'");
+            ctx.Error(in, Content::MissingMessage(path, "material file"));
             return false;
         }
         auto m = Materials::Load(path, ctx.Errors());
@@ -265,9 +265,7 @@ bool FieldCodec<Sprite*>::Read(const DataValue& in, Sprite*& out, ReadContext& c
     Sprite* s = SpriteLibrary::Find(in.AsString());
     if (!s) {
         ctx.Error(in, "there is no sprite named '" + in.AsString() + "' (looked in " +
-                          (SpriteLibrary::contentFolder.empty() ? std::string("sprites/")
-                                                                : SpriteLibrary::contentFolder) +
-                          ")");
+                          SpriteLibrary::Folder() + ")");
         return false;
     }
     out = s;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/matrix4x4.h"
@@ -20,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/font.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -735,9 +737,10 @@ void RenderSystem::Shutdown() {
         Mesh::GetPrimitive(p)->gpuSlot = -1;
     Texture2D::white()->gpuId = 0;
     SpriteLibrary::ForgetGpuCopies();
-    // The shared fonts outlive contexts too: a stale id would bind another texture in the next.
+    // The glyph atlases too, or text drawn in the next context samples a dead texture.
     for (bool bold : {false, true})
-        if (Font* f = Font::Get(bold); f && f->atlas()) f->atlas()->gpuId = 0;
+        if (Font* f = Font::Loaded(bold))
+            if (Texture2D* a = f->atlas()) a->gpuId = 0;
     glDeleteProgram(s.meshProgram);
     glDeleteProgram(s.flatProgram);
     glDeleteVertexArrays(1, &s.flatVao);
@@ -829,8 +832,21 @@ bool RenderSystem::WritePNG(const std::string& path, std::string& error) {
         error = "reading the frame back failed";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        error = "cannot write " + path;
+    // Encoded in memory first: stb's own file writer does not check its writes, so a full disk
+    // would leave a torn PNG behind a success.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
+        error = "cannot encode the PNG";
+        return false;
+    }
+    std::string ioError;
+    if (!WriteWholeFile(path, png.data(), png.size(), ioError)) {
+        error = "cannot write " + path + " (" + ioError + ")";
         return false;
     }
     return true;

@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/class_description.h"
 #include "engine/core/color.h"
 #include "engine/core/content.h"
+#include "engine/core/file_io.h"
+#include "engine/core/internal/content_internal.h"
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/texture.h"
@@ -31,32 +34,35 @@ struct ReadError {
     std::string where, what;
 };
 
+// The sprite format's checks over the shared reader's views (which know their JSON pointer).
+// A child view points at its parent: keep parents alive while children are in use.
 class Reader {
 public:
-    explicit Reader(const json& j, std::string path = "") : j_(j), path_(std::move(path)) {}
-    const json& value() const { return j_; }
-    const std::string& path() const { return path_; }
+    explicit Reader(const DataValue& v) : v_(v) {}
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ReadError{path_.empty() ? "/" : path_, what};
+        const std::string at = v_.Pointer();
+        throw ReadError{at.empty() ? "/" : at, what};
     }
     void RequireObject(std::initializer_list<const char*> allowed) const {
-        if (!j_.is_object()) Fail("expected an object");
-        for (auto it = j_.begin(); it != j_.end(); ++it) {
+        if (!v_.IsObject()) Fail("expected an object");
+        v_.ForEachMember([&](const std::string& key, const DataValue& value) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) Reader(it.value(), path_ + "/" + it.key()).Fail("unknown key");
-        }
+            for (const char* a : allowed) ok = ok || key == a;
+            if (!ok) Reader(value).Fail("unknown key");
+        });
     }
-    bool Has(const char* key) const { return j_.contains(key); }
+    bool Has(const char* key) const { return v_.IsObject() && v_.Member(key).IsPresent(); }
     Reader At(const char* key) const {
-        if (!j_.contains(key)) Reader(j_, path_ + "/" + key).Fail("missing");
-        return Reader(j_.at(key), path_ + "/" + key);
+        Reader member(v_.Member(key));
+        // Our own key names need no escaping in the pointer.
+        if (!member.v_.IsPresent()) throw ReadError{v_.Pointer() + "/" + key, "missing"};
+        return member;
     }
-    Reader At(size_t i) const { return Reader(j_.at(i), path_ + "/" + std::to_string(i)); }
+    Reader At(size_t i) const { return Reader(v_.At(i)); }
     // Bounded, so that nothing downstream meets an infinity or a float out of range.
     float Number() const {
-        if (!j_.is_number()) Fail("expected a number");
-        const double v = j_.get<double>();
+        if (!v_.IsNumber()) Fail("expected a number");
+        const double v = v_.AsDouble();
         if (!(std::fabs(v) <= 1e6)) Fail("expected a number from -1000000 to 1000000");
         return static_cast<float>(v);
     }
@@ -66,31 +72,30 @@ public:
         return v;
     }
     bool Bool() const {
-        if (!j_.is_boolean()) Fail("expected true or false");
-        return j_.get<bool>();
+        if (!v_.IsBool()) Fail("expected true or false");
+        return v_.AsBool();
     }
     std::string String() const {
-        if (!j_.is_string()) Fail("expected a string");
-        return j_.get<std::string>();
+        if (!v_.IsString()) Fail("expected a string");
+        return v_.AsString();
     }
     size_t ArraySize() const {
-        if (!j_.is_array()) Fail("expected an array");
-        return j_.size();
+        if (!v_.IsArray()) Fail("expected an array");
+        return v_.Size();
     }
     Vector2 Vec2() const {
-        if (!j_.is_array() || j_.size() != 2) Fail("expected [x, y]");
+        if (!v_.IsArray() || v_.Size() != 2) Fail("expected [x, y]");
         return {At(size_t{0}).Number(), At(size_t{1}).Number()};
     }
     Color ColorValue() const {
         Color c;
-        if (!j_.is_string() || !Color::FromHex(j_.get<std::string>(), c))
+        if (!v_.IsString() || !Color::FromHex(v_.AsString(), c))
             Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return c;
     }
 
 private:
-    const json& j_;
-    std::string path_;
+    DataValue v_;
 };
 
 // Signed distance (negative inside) in authored pixels.
@@ -242,6 +247,7 @@ struct Library {
     // Textures of sprites added at run time, one each.
     std::map<std::string, std::unique_ptr<Texture2D>, std::less<>> ownTextures;
     bool loaded = false;
+    std::string folder;  // what was loaded
 };
 Library& Lib() {
     static Library lib;
@@ -253,15 +259,14 @@ Library& Lib() {
 bool SpriteLibrary::Rasterize(std::string_view text, const std::string& fileName, SpriteImage& out,
                               std::string& error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        // Syntax errors, and numbers too large for a double (nlohmann's out_of_range).
-        error = fileName + ": malformed JSON: " + e.what();
+    std::vector<ContentError> errors;
+    if (!content_internal::ParseJsonText(std::string(text), fileName, j, errors)) {
+        error = errors.front().ToString();  // names the line and column
         return false;
     }
     try {
-        Reader root(j);
+        const std::string pointer;
+        Reader root(DataValue::Root(&j, &fileName, &pointer));
         root.RequireObject({"size", "pivot", "border", "scale", "shapes"});
         Vector2 size = root.At("size").Vec2();
         if (size.x < 1 || size.y < 1 || size.x > 1024 || size.y > 1024)
@@ -304,6 +309,7 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     Unload();
     Library& lib = Lib();
     lib.loaded = true;
+    lib.folder = folder;
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> files;
@@ -316,12 +322,13 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     std::sort(files.begin(), files.end());
     std::vector<std::pair<std::string, SpriteImage>> images;
     for (const fs::path& p : files) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
+        std::string text, error;
+        if (!ReadWholeFile(p.string(), text, error)) {
+            errors.push_back(p.string() + ": cannot read the sprite (" + error + ")");
+            continue;
+        }
         SpriteImage img;
-        std::string error;
-        if (!Rasterize(ss.str(), p.string(), img, error)) {
+        if (!Rasterize(text, p.string(), img, error)) {
             errors.push_back(error);
             continue;
         }
@@ -379,12 +386,16 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     return static_cast<int>(lib.sprites.size());
 }
 
+std::string SpriteLibrary::Folder() {
+    return contentFolder.empty() ? Content::Root() + "/sprites" : contentFolder;
+}
+
 Sprite* SpriteLibrary::Find(std::string_view name) {
     Library& lib = Lib();
-    if (!lib.loaded) {
+    // A new content root (--content, the validator) brings its own sprites.
+    if (!lib.loaded || lib.folder != Folder()) {
         std::vector<std::string> errors;
-        // The content root in use, so that `--content DIR` checks DIR's sprites.
-        std::string folder = contentFolder.empty() ? Content::Root() + "/sprites" : contentFolder;
+        const std::string folder = Folder();
         LoadFolder(folder, errors);
         for (const std::string& e : errors) Log::Error("Sprites", e);
     }
@@ -394,7 +405,7 @@ Sprite* SpriteLibrary::Find(std::string_view name) {
 
 Sprite* SpriteLibrary::AddImage(std::string_view name, const SpriteImage& image) {
     Library& lib = Lib();
-    if (!lib.loaded) Find(name);  // loads the folder now, so it cannot drop this one later
+    Find(name);  // loads the folder now (when due), so a later Find cannot drop this one
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
         return nullptr;

@@ -64,8 +64,9 @@ public:
     static int LoadFolder(const std::string& folder, std::vector<std::string>& errors);
     // A sprite by file stem ("coin"); loads the content folder on first use. Null when unknown.
     static Sprite* Find(std::string_view name);
-    // The folder Find loads from (default: sprites/ under the content root in use).
+    // The folder Find loads from when set; by default sprites/ of the content root.
     static inline std::string contentFolder;
+    static std::string Folder();
     // The first atlas page (more pages are started when it fills up).
     static Texture2D* atlas();
     // Marks every texture of the library as not uploaded (the GL context went away).

@@ -9,9 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/screen.h"
-#include "engine/ui/canvas_walk_internal.h"
+#include "engine/ui/internal/canvas_walk_internal.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system_internal.h"
+#include "engine/ui/internal/ui_system_internal.h"
 
 namespace engine {
 

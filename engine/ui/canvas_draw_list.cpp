@@ -2,7 +2,7 @@
 #include "engine/ui/canvas_draw_list.h"
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_walk_internal.h"
+#include "engine/ui/internal/canvas_walk_internal.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_walk_internal.h"
-#include "engine/ui/ui_system_internal.h"
+#include "engine/ui/internal/canvas_walk_internal.h"
+#include "engine/ui/internal/ui_system_internal.h"
 
 namespace engine {
 

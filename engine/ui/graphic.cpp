@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_walk_internal.h"
+#include "engine/ui/internal/canvas_walk_internal.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

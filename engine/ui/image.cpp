@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas_draw_list.h"
-#include "engine/ui/canvas_walk_internal.h"
+#include "engine/ui/internal/canvas_walk_internal.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

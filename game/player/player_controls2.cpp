@@ -77,9 +77,10 @@ void PlayerControls2::Update() {
         holding = byKeys;
     }
 
-    // The in-game HUD's hideTutor mirrors `holding` (the first level's hint hides while held).
-    if (UIConnector::instance())
-        if (engine::Ref<UIGameMenu> hud = UIConnector::GetGameMenu()) hud->hideTutor = holding;
+    // The in-game HUD's hold hint hides while the finger is down.
+    if (UIConnector::instance().Get()) {
+        if (UIGameMenu* menu = UIConnector::GetGameMenu().Get()) menu->hideTutor = holding;
+    }
     alwaysStanding = true;
 
     // Stick.

@@ -59,8 +59,13 @@ void InitializePublisherSdk(const std::string& dataFolder) {
     PublisherSdkConfig config;
     config.appKey = settings.App("sdkAppKey");
     config.attributionApiKey = settings.App("sdkAttributionKey");
-    config.initDelaySeconds =
-        static_cast<float>(std::atof(settings.App("sdkInitDelay", "0.5").c_str()));
+    // The loader checked the setting; anything else (tests setting it by hand) gets the default.
+    const std::string delay = settings.App("sdkInitDelay", "0.5");
+    char* end = nullptr;
+    const double seconds = std::strtod(delay.c_str(), &end);
+    config.initDelaySeconds = !delay.empty() && *end == '\0' && seconds >= 0 && seconds <= 60
+                                  ? static_cast<float>(seconds)
+                                  : 0.5f;
     config.dataFolder = dataFolder;
     PublisherSdk::Init(config);
 }

@@ -216,6 +216,14 @@ std::vector<std::string_view> Split(std::string_view text) {
     }
 }
 
+// The store keeps a value it could not save in memory for the session; the caller hears of it.
+SecurePrefs::Status Saved(const std::string& key, bool saved) {
+    if (saved) return {};
+    return {Quoted(key) +
+            "not saved: the preferences store cannot write its file (the value is "
+            "kept for this session only)"};
+}
+
 template <class T>
 const char* KindName() {
     return std::is_same_v<T, int> ? "an int" : "a float";
@@ -223,12 +231,14 @@ const char* KindName() {
 
 }  // namespace
 
-SecurePrefs::Result<std::string> SecurePrefs::encrypt(const std::string& text) {
+namespace {
+
+// UTF-16 code units enciphered and turned into Base64; an error text on failure.
+std::string EncipherUnits(const std::u16string& units, std::string& out) {
     des_ctx ctx;
     uint8_t iv[BLOCK];
-    if (std::string e = Keyed(ctx, iv); !e.empty()) return {"", e};
+    if (std::string e = Keyed(ctx, iv); !e.empty()) return e;
 
-    const std::u16string units = ToUtf16(text);
     std::vector<uint8_t> plain;
     plain.reserve(units.size() * 2 + BLOCK);
     for (char16_t u : units) {
@@ -242,60 +252,77 @@ SecurePrefs::Result<std::string> SecurePrefs::encrypt(const std::string& text) {
     cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), BLOCK, iv, plain.size(),
                 cipher.data(), plain.data());
 
-    std::string out(BASE64_ENCODE_RAW_LENGTH(cipher.size()), '\0');
+    out.assign(BASE64_ENCODE_RAW_LENGTH(cipher.size()), '\0');
     base64_encode_raw(out.data(), cipher.size(), cipher.data());
-    return {out, ""};
+    return "";
 }
 
-SecurePrefs::Result<std::string> SecurePrefs::decrypt(const std::string& text) {
+// Base64 text deciphered into its UTF-16LE bytes (an even count); an error text on failure.
+std::string DecipherBytes(const std::string& text, std::vector<uint8_t>& plain, size_t& count) {
     des_ctx ctx;
     uint8_t iv[BLOCK];
-    if (std::string e = Keyed(ctx, iv); !e.empty()) return {"", e};
+    if (std::string e = Keyed(ctx, iv); !e.empty()) return e;
 
     // Base64: whitespace is skipped; the rest must be whole groups of four.
     size_t significant = 0;
     for (char c : text)
         if (!std::strchr(" \t\r\n", c)) ++significant;
-    if (significant % 4 != 0) return {"", "the stored text is not valid Base64 (length)"};
+    if (significant % 4 != 0) return "the stored text is not valid Base64 (length)";
     std::vector<uint8_t> cipher(BASE64_DECODE_LENGTH(text.size()) + 1);
     base64_decode_ctx b64;
     base64_decode_init(&b64);
     size_t length = cipher.size();
     if (!base64_decode_update(&b64, &length, cipher.data(), text.size(), text.data()) ||
         !base64_decode_final(&b64))
-        return {"", "the stored text is not valid Base64"};
+        return "the stored text is not valid Base64";
     cipher.resize(length);
 
     if (cipher.empty() || cipher.size() % BLOCK != 0)
-        return {"", "the stored text is not whole DES blocks (" + std::to_string(cipher.size()) +
-                        " bytes)"};
-    std::vector<uint8_t> plain(cipher.size());
+        return "the stored text is not whole DES blocks (" + std::to_string(cipher.size()) +
+               " bytes)";
+    plain.assign(cipher.size(), 0);
     cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), BLOCK, iv, cipher.size(),
                 plain.data(), cipher.data());
 
     const uint8_t pad = plain.back();
     bool padOk = pad >= 1 && pad <= BLOCK;
     for (size_t i = 0; padOk && i < pad; ++i) padOk = plain[plain.size() - 1 - i] == pad;
-    if (!padOk) return {"", "the deciphered text has bad padding (wrong cipher key or damaged)"};
-    const size_t count = plain.size() - pad;
-    if (count % 2 != 0) return {"", "the deciphered bytes are not UTF-16 text (odd count)"};
+    if (!padOk) return "the deciphered text has bad padding (wrong cipher key or damaged)";
+    count = plain.size() - pad;
+    if (count % 2 != 0) return "the deciphered bytes are not UTF-16 text (odd count)";
+    return "";
+}
+
+// In an enciphered string array a comma inside an item is stored as this lone low surrogate:
+// text from UTF-8 never holds one, so it cannot be mistaken for anything an item holds, and
+// items without commas are stored exactly as the plain join always stored them.
+constexpr char16_t ITEM_COMMA = 0xDC2C;
+
+}  // namespace
+
+SecurePrefs::Result<std::string> SecurePrefs::encrypt(const std::string& text) {
+    Result<std::string> r;
+    r.error = EncipherUnits(ToUtf16(text), r.value);
+    return r;
+}
+
+SecurePrefs::Result<std::string> SecurePrefs::decrypt(const std::string& text) {
+    std::vector<uint8_t> plain;
+    size_t count = 0;
+    if (std::string e = DecipherBytes(text, plain, count); !e.empty()) return {"", e};
     return {FromUtf16Le(plain.data(), count), ""};
 }
 
 SecurePrefs::Status SecurePrefs::Store(const std::string& key, const std::string& text,
                                        bool normal) {
-    if (normal) {
-        PlayerPrefs::SetString(key, text);
-        return {};
-    }
+    if (normal) return Saved(key, PlayerPrefs::SetString(key, text));
     Result<std::string> cipher = encrypt(text);
     if (!cipher.ok()) {
         std::string error = Quoted(key) + "not written: " + cipher.error;
         engine::Log::Error("SecurePrefs", error);
         return {error};
     }
-    PlayerPrefs::SetString(key, cipher.value);
-    return {};
+    return Saved(key, PlayerPrefs::SetString(key, cipher.value));
 }
 
 SecurePrefs::Result<std::string> SecurePrefs::Load(const std::string& key, bool normal,
@@ -330,10 +357,7 @@ SecurePrefs::Result<std::string> SecurePrefs::GetString(const std::string& key,
 }
 
 SecurePrefs::Status SecurePrefs::SetInt(const std::string& key, int value, bool normal) {
-    if (normal) {
-        PlayerPrefs::SetInt(key, value);
-        return {};
-    }
+    if (normal) return Saved(key, PlayerPrefs::SetInt(key, value));
     return Store(key, TextOf(value), false);
 }
 
@@ -351,10 +375,7 @@ SecurePrefs::Result<int> SecurePrefs::GetInt(const std::string& key, int default
 }
 
 SecurePrefs::Status SecurePrefs::SetFloat(const std::string& key, float value, bool normal) {
-    if (normal) {
-        PlayerPrefs::SetFloat(key, value);
-        return {};
-    }
+    if (normal) return Saved(key, PlayerPrefs::SetFloat(key, value));
     return Store(key, TextOf(value), false);
 }
 
@@ -401,18 +422,58 @@ void Join(std::string& builder, const std::vector<T>& items) {
 SecurePrefs::Status SecurePrefs::SetStringArray(const std::string& key,
                                                 const std::vector<std::string>& value,
                                                 bool normal) {
-    Join(sb, value);
-    return Store(key, sb, normal);
+    if (normal) {
+        Join(sb, value);
+        return Store(key, sb, true);
+    }
+    std::u16string units;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) units.push_back(u',');
+        for (char16_t u : ToUtf16(value[i])) units.push_back(u == u',' ? ITEM_COMMA : u);
+    }
+    std::string cipher;
+    if (std::string e = EncipherUnits(units, cipher); !e.empty()) {
+        std::string error = Quoted(key) + "not written: " + e;
+        engine::Log::Error("SecurePrefs", error);
+        return {error};
+    }
+    return Saved(key, PlayerPrefs::SetString(key, cipher));
 }
 
 SecurePrefs::Result<std::vector<std::string>> SecurePrefs::GetStringArray(
     const std::string& key, const std::string& defaultValue, bool normal) {
     bool found = false;
-    Result<std::string> text = Load(key, normal, found);
-    if (!text.ok()) return {{}, text.error};
     std::vector<std::string> items;
-    for (std::string_view piece : Split(found ? text.value : defaultValue))
-        items.emplace_back(piece);
+    if (normal) {
+        Result<std::string> text = Load(key, true, found);
+        if (!text.ok()) return {{}, text.error};
+        for (std::string_view piece : Split(found ? text.value : defaultValue))
+            items.emplace_back(piece);
+        return {std::move(items), ""};
+    }
+    Result<std::string> raw = Load(key, true, found);
+    if (!raw.ok()) return {{}, raw.error};
+    if (!found) {
+        for (std::string_view piece : Split(defaultValue)) items.emplace_back(piece);
+        return {std::move(items), ""};
+    }
+    std::vector<uint8_t> plain;
+    size_t count = 0;
+    if (std::string e = DecipherBytes(raw.value, plain, count); !e.empty())
+        return {{}, Quoted(key) + e};
+    // Split on the code units, so a stored item comma turns back into a comma inside its item.
+    size_t start = 0;
+    for (size_t i = 0; i <= count; i += 2) {
+        const bool end = i == count;
+        const char16_t u = end ? u',' : static_cast<char16_t>(plain[i] | plain[i + 1] << 8);
+        if (u == ITEM_COMMA) {
+            plain[i] = ',';
+            plain[i + 1] = 0;
+        } else if (u == u',') {
+            items.push_back(FromUtf16Le(plain.data() + start, i - start));
+            start = i + 2;
+        }
+    }
     return {std::move(items), ""};
 }
 

@@ -6,7 +6,9 @@
 // Base64, not whole DES blocks, badly padded or not UTF-16, a piece that does not parse, a key
 // holding a value of another type, or a missing or wrong-length cipher key or IV gives an error
 // text naming the key and what failed (ok() false); a read then carries its defaultValue (arrays:
-// empty), a write stores nothing, and the store is never changed by a failure.
+// empty), a write stores nothing, and the store is never changed by a failure. A write the store
+// cannot save to its file (read only, a full disk) gives an error too; the store then keeps the
+// value in memory for the session.
 //
 // Choices:
 // - The 8-byte key and IV are the app settings "cipherKey" and "cipherIV" (their bytes as
@@ -58,8 +60,9 @@ public:
     static Result<bool> GetBool(const std::string& key, bool defaultValue = false,
                                 bool normal = false);
 
-    // Arrays are the items' texts joined with "," (no escaping: an item with a comma reads back
-    // as two).
+    // Arrays are the items' texts joined with ",". In the enciphered form a comma inside a
+    // string item is kept apart from the separators, so every item reads back whole; the plain
+    // form has no room for that, and there an item with a comma reads back as two.
     static Status SetStringArray(const std::string& key, const std::vector<std::string>& value,
                                  bool normal = false);
     static Result<std::vector<std::string>> GetStringArray(const std::string& key,

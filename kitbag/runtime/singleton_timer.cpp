@@ -35,7 +35,8 @@ void SingletonTimer::Timer::Update(float delta) {
     if (!loop) finished = true;
     const Action& a = callBackAction;
     const bool targetGone = !a.targetObject.IsEmpty() && !engine::Exists(a.targetObject);
-    if (a.call && a.target && !targetGone) a.call();
+    // A free callable (bound to nothing) runs too: only a bound object that is gone stops it.
+    if (a.call && !targetGone) a.call();
     timer = 0;
 }
 

@@ -3,9 +3,9 @@
 // the first frame its elapsed time is strictly above its period; the overshoot is dropped, so a
 // repeating timer fires at most once per frame. Finished slots are reused by the next AddTimer.
 //
-// Callbacks are Actions bound to an object: a free callable (bound to nothing) is never invoked.
-// When the bound object is an engine object that no longer exists the call is dropped too, since
-// nothing could safely run it (a timer whose separate owner is gone still fires). Without a timer
+// Callbacks are Actions, bound to an object or free (bound to nothing); both are invoked. When
+// the bound object is an engine object that no longer exists the call is dropped, since nothing
+// could safely run it (a timer whose separate owner is gone still fires). Without a timer
 // service in the scene AddTimer logs an error and returns a finished timer that never fires.
 #pragma once
 

@@ -12,7 +12,8 @@ bool engine::FieldCodec<kitbag::SceneReference>::Read(const DataValue& in,
     }
     const std::string& path = in.AsString();
     if (!Content::FileExists(path)) {
-        ctx.Error(in, "there is no scene file '" + path + "'");
+        std::string refused = Content::PathError(path);
+        ctx.Error(in, refused.empty() ? "there is no scene file '" + path + "'" : refused);
         return false;
     }
     out.scenePath = path;

@@ -76,6 +76,21 @@ requires(std::is_base_of_v<kitbag::VariableReference, R>&& requires(R& r) {
                "or \"useConstant\", \"constant\": value }";
     }
 
+    // The constant's own schema, or the object form with a variable asset.
+    static void Schema(DataOut out) {
+        kitbag::detail::DeclareUseModeNames();
+        DataOut forms = out.Member("anyOf");
+        detail::SchemaOf<T>(forms.Append());
+        DataOut object = forms.Append();
+        object.Member("type").SetString("object");
+        DataOut members = object.Member("properties");
+        detail::ReferenceSchema("a variable asset path", members.Member("variable"));
+        detail::EnumSchema(typeid(Mode), members.Member("useMode"));
+        detail::SchemaOf<T>(members.Member("constant"));
+        object.Member("additionalProperties").SetBool(false);
+        out.Member("description").SetString(Expected());
+    }
+
     static bool Read(const DataValue& in, R& out, ReadContext& ctx) {
         if (kitbag::detail::HasConstantShape<T>(in)) {
             T constant = out.constantValue;

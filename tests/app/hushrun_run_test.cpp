@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,30 @@ TEST(HushrunRun, BadArgumentsExitNonZeroWithTheReason) {
     r = RunHushrun("--headless --scene no-such-scene");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("no-such-scene"), std::string::npos) << r.output;
+}
+
+// Runs that cannot do what was asked end non-zero, naming the file and the reason.
+TEST(HushrunRun, FailedReplayOrScreenshotIsNotASuccess) {
+    struct Case {
+        std::string args;
+        std::string reason;
+        bool needsGl;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --frames 5 --replay /tmp",
+         "/tmp: cannot read the input timeline (is a "
+         "directory",
+         false},
+        {"--frames 2 --scene sandbox --size 90x160 --screenshot /dev/full",
+         "cannot write /dev/full (write error: No space left on device)", true},
+    };
+    const char* noGl = std::getenv("HUSHRUN_NO_GL");
+    for (const Case& c : cases) {
+        if (c.needsGl && noGl && std::string(noGl) == "1") continue;
+        Result r = RunHushrun(c.args);
+        EXPECT_NE(r.status, 0) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
+    }
 }
 
 TEST(HushrunRun, SceneFilesRunByContentPath) {

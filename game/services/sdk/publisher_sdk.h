@@ -60,6 +60,7 @@ public:
         int customRateApp = 0;
         int rewarded = 0;
         int events = 0;
+        int eventsDropped = 0;  // not written to events.jsonl (a full disk)
     };
     static const Counters& counters();
 };

@@ -89,7 +89,8 @@ TEST_F(AnimatorControllerMutations, NumbersBeyondTheirTypeAreRefusedWithTheirPoi
          "animation/broken.json: /clips/X/length: expected a number within the range of a float"},
         {R"({"clips": {"X": {"length": 1}}, "states": [{"name": "A", "clip": "X",
              "speed": 1e999}]})",
-         "animation/broken.json: malformed JSON"},
+         "animation/broken.json: line 2, column 27: malformed JSON: number overflow parsing "
+         "'1e999'"},
     };
     for (const Case& c : cases) {
         std::string error;

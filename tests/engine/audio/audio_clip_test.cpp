@@ -218,7 +218,12 @@ TEST(AudioClipWav, BrokenFilesSayWhatIsWrong) {
     EXPECT_FALSE(AudioClip::ParseWav(text, sizeof text, "sfx.wav", error));
     EXPECT_EQ(error, "sfx.wav: not a WAV file (no RIFF/WAVE header)");
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/sfx.wav", error));
-    EXPECT_EQ(error, "/nonexistent/sfx.wav: cannot open the sound file");
+    EXPECT_EQ(error,
+              "/nonexistent/sfx.wav: cannot read the sound file (cannot open: No such file or "
+              "directory)");
+    // A directory opens but cannot be read: an error, not a stream exception.
+    EXPECT_FALSE(AudioClip::LoadWav("/tmp", error));
+    EXPECT_EQ(error, "/tmp: cannot read the sound file (is a directory, not a file)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content_fixture.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_P(ContentErrorsTest, NamesFilePointerAndExpectation) {
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end())
         << "got:\n"
         << testing::PrintToString(errors);
-    EXPECT_EQ(SceneManager::TemplateStore()->roots.size(),
+    EXPECT_EQ(SceneManagerInternal::TemplateStore()->roots.size(),
               0u + (Assets::LoadPrefab("prefabs/one.json") ? 1 : 0))
         << "a broken file leaves nothing behind";
 }

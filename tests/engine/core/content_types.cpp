@@ -5,10 +5,10 @@ namespace content_test {
 
 void Kinds::Describe(engine::ClassBuilder<Kinds>& b) {
     b.Enum<Mood>({{"Calm", Mood::Calm}, {"Alert", Mood::Alert}, {"Angry", Mood::Angry}});
-    b.Enum<Sense>({{"None", Sense::None},
-                   {"Sight", Sense::Sight},
-                   {"Hearing", Sense::Hearing},
-                   {"Smell", Sense::Smell}});
+    b.Flags<Sense>({{"None", Sense::None},
+                    {"Sight", Sense::Sight},
+                    {"Hearing", Sense::Hearing},
+                    {"Smell", Sense::Smell}});
     b.Field("count", &Kinds::count).Field("capacity", &Kinds::capacity);
     b.Field("speed", &Kinds::speed).Field("precise", &Kinds::precise);
     b.Field("flag", &Kinds::flag).Field("label", &Kinds::label);

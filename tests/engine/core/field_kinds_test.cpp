@@ -54,6 +54,7 @@ TEST_F(FieldKindsTest, EveryKindReadsAndWritesBackCanonically) {
         {"mood", "1", "\"Alert\""},
         {"senses", "[\"Sight\", \"Smell\"]", "[\"Sight\", \"Smell\"]"},
         {"senses", "2", "\"Hearing\""},
+        {"senses", "6", "[\"Hearing\", \"Smell\"]"},
         {"v2", "[1, 2]", "[1.0, 2.0]"},
         {"v3", "[1, -2, 0.5]", "[1.0, -2.0, 0.5]"},
         {"v4", "[1, 2, 3, 4]", "[1.0, 2.0, 3.0, 4.0]"},
@@ -130,8 +131,26 @@ TEST_F(FieldKindsTest, EachKindRefusesWhatItIsNot) {
         {"flag", "1", "/fields/flag: expected true or false, got the number 1"},
         {"label", "null", "/fields/label: expected a string, got null"},
         {"mood", "\"Angy\"",
-         "/fields/mood: unknown name 'Angy'; expected one of Calm, Alert, Angry (a list of them "
-         "for flags, or an integer) (did you mean 'Angry'?)"},
+         "/fields/mood: unknown name 'Angy'; expected one of Calm, Alert, Angry (or its number) "
+         "(did you mean 'Angry'?)"},
+        // Numbers must name a value: anything else reaches code that switches over the enum.
+        {"mood", "3",
+         "/fields/mood: 3 is not a value of the enum; expected one of Calm, Alert, Angry (or its "
+         "number)"},
+        {"mood", "-1",
+         "/fields/mood: -1 is not a value of the enum; expected one of Calm, Alert, Angry (or "
+         "its number)"},
+        {"mood", "4294967296",
+         "/fields/mood: expected an integer from -2147483648 to 2147483647, got the number "
+         "4294967296"},
+        {"mood", "[\"Calm\", \"Alert\"]",
+         "/fields/mood: expected one of Calm, Alert, Angry (or its number), got an array of 2"},
+        {"senses", "8",
+         "/fields/senses: 8 is not made of the enum's flags; expected one of None, Sight, "
+         "Hearing, Smell (a list of them, or their number)"},
+        {"senses", "-2",
+         "/fields/senses: -2 is not made of the enum's flags; expected one of None, Sight, "
+         "Hearing, Smell (a list of them, or their number)"},
         {"v3", "[1, 2]", "/fields/v3: expected a Vector3 as [x, y, z], got an array of 2"},
         {"v3", "[1, 2, \"x\"]", "/fields/v3/2: expected a number, got the string \"x\""},
         {"tint", "\"red\"",

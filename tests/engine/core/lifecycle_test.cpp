@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/internal/lifecycle.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "support/engine_fixture.h"

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/time.h"
+#include "engine/core/internal/scene_manager_internal.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(SceneContentTest, ABrokenSceneDoesNotLoadAndTheGameStaysWhereItIs) {
     EXPECT_EQ(SceneManager::GetActiveScene(), good);
     EXPECT_TRUE(Exists(keeper));
     EXPECT_EQ(FindAnywhere("Intruder"), nullptr);
-    EXPECT_EQ(SceneManager::TemplateStore()->roots.size(), 0u) << "nothing left off-stage";
+    EXPECT_EQ(SceneManagerInternal::TemplateStore()->roots.size(), 0u) << "nothing left off-stage";
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.front(),
               "scenes/bad.json: /objects/0/components/0/fields/speed: expected a number, got the "
@@ -227,8 +228,16 @@ TEST_F(SceneContentTest, ProjectSettingsInstallLayersBuildListAndTimeStep) {
     EXPECT_EQ(p.App("cipherKey"), "Hushrun8");
     ASSERT_EQ(SceneManager::BuildList().size(), 1u);
     EXPECT_EQ(SceneManager::BuildList()[0].name, "one");
-    ProjectSettings::Current() = ProjectSettings();
-    SceneManager::SetBuildList({});
+
+    // A reset forgets the project: the next test in the same process starts from the defaults.
+    Engine::Reset();
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_TRUE(ProjectSettings::Current().LayersCollide(10, 10));
+    EXPECT_EQ(ProjectSettings::Current().gravity, Vector3(0, -9.81f, 0));
+    EXPECT_TRUE(ProjectSettings::Current().app.empty());
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_TRUE(SceneManager::BuildList().empty());
 }
 
 }  // namespace

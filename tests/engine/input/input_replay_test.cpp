@@ -77,7 +77,9 @@ TEST_F(InputReplayTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
         const char* message;  // expected after "bad.jsonl:2: "
     };
     const Case cases[] = {
-        {"{\"frame\": 1, \"touch\": \"down\"", "not a JSON object"},
+        {"{\"frame\": 1, \"touch\": \"down\"",
+         "column 29: malformed JSON: syntax error while parsing object - unexpected end of input; "
+         "expected '}'"},
         {"[1, 2]", "expected an object like {\"frame\": 1, \"touch\": \"down\", ...}, got [1,2]"},
         {"{\"touch\": \"down\", \"id\": 0, \"x\": 1, \"y\": 1}", "missing \"frame\""},
         {"{\"frame\": 0, \"key\": \"down\", \"code\": \"A\"}",
@@ -121,10 +123,19 @@ TEST_F(InputReplayTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
     }
 }
 
-TEST_F(InputReplayTest, MissingFileIsAClearError) {
-    std::string error;
-    EXPECT_FALSE(InputTimeline::Load("/nonexistent/replay.jsonl", error));
-    EXPECT_EQ(error, "/nonexistent/replay.jsonl: cannot open the input timeline");
+TEST_F(InputReplayTest, MissingFileOrADirectoryIsAClearError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/replay.jsonl",
+         "/nonexistent/replay.jsonl: cannot read the input timeline (cannot open: No such file or "
+         "directory)"},
+        {"/tmp", "/tmp: cannot read the input timeline (is a directory, not a file)"},
+        {"/dev/zero", "/dev/zero: cannot read the input timeline (is not a regular file)"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputTimeline::Load(path, error));
+        EXPECT_EQ(error, message);
+    }
 }
 
 TEST_F(InputReplayTest, ReplayQueuesEachEventInItsFrameCountingFromStart) {

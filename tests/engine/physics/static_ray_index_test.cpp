@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
-#include "engine/physics/physics_world_internal.h"
+#include "engine/physics/internal/physics_world_internal.h"
 #include "physics_fixture.h"
 
 namespace {

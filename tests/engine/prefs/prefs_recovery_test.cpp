@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/prefs/prefs_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using engine::PlayerPrefs;
 using prefs_test::PrefsTest;
 using prefs_test::ReadFile;
 using prefs_test::WriteFile;
+using testing_support::FullDisk;
 
 std::string RandomBytes(size_t count, unsigned seed) {
     std::mt19937 rng(seed);
@@ -213,6 +215,90 @@ TEST_F(PrefsTest, ProcessKilledRightAfterAWriteLosesNothing) {
     EXPECT_EQ(PlayerPrefs::GetString("last words"), "'); DROP TABLE prefs; -- ключ 🙂");
     EXPECT_EQ(PlayerPrefs::GetFloat("aim"), 0.125f);
     EXPECT_TRUE(Complaints().empty());
+}
+
+// Progress made while the disk is full: one clear error, reads give what the player did, and the
+// first write after the disk has room again saves all of it.
+TEST_F(PrefsTest, WritesFailingMidSessionAreKeptSaidOnceAndSavedLater) {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    ASSERT_TRUE(PlayerPrefs::SetInt("level", 3));
+    ASSERT_TRUE(PlayerPrefs::SetString("skins", "red"));
+    ASSERT_TRUE(PlayerPrefs::SetInt("gone", 1));
+    {
+        FullDisk full;
+        EXPECT_FALSE(PlayerPrefs::SetInt("level", 4));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_FALSE(PlayerPrefs::SetString("skins", "red,blue"));
+        EXPECT_FALSE(PlayerPrefs::SetFloat("volume", 0.5f));
+        EXPECT_FALSE(PlayerPrefs::DeleteKey("gone"));
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+        EXPECT_EQ(PlayerPrefs::GetString("skins"), "red,blue");
+        EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+        EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    }
+    const auto complaints = Complaints();
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_EQ(complaints[0].level, engine::LogLevel::Error);
+    EXPECT_NE(complaints[0].message.find("progress is not being saved"), std::string::npos);
+    EXPECT_NE(complaints[0].message.find(File().string()), std::string::npos);
+
+    EXPECT_TRUE(PlayerPrefs::SetInt("coins", 12));
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("skins"), "red,blue");
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 12);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_EQ(Complaints().size(), 1u);
+}
+
+TEST_F(PrefsTest, DeleteAllWhileWritesFailHidesTheFileUntilSaved) {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    ASSERT_TRUE(PlayerPrefs::SetInt("a", 1));
+    {
+        FullDisk full;
+        EXPECT_FALSE(PlayerPrefs::DeleteAll());
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_FALSE(PlayerPrefs::SetInt("b", 2));
+        EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
+    }
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+// Starting on a full disk: the saved progress is read (the file opens read only), new progress
+// waits in memory, and lands in the file once there is room.
+TEST_F(PrefsTest, AFullDiskAtStartOpensTheProgressReadOnly) {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    ASSERT_TRUE(PlayerPrefs::SetInt("level", 7));
+    ASSERT_TRUE(PlayerPrefs::SetString("skins", "gold"));
+    PlayerPrefs::Close();
+    {
+        FullDisk full;
+        EXPECT_TRUE(PlayerPrefs::Open(folder.string()));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::Path(), File().string());
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+        EXPECT_EQ(PlayerPrefs::GetString("skins"), "gold");
+        EXPECT_FALSE(PlayerPrefs::SetInt("level", 8));
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
+    }
+    const auto complaints = Complaints();
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].message.find("read only"), std::string::npos);
+    EXPECT_TRUE(PlayerPrefs::SetInt("coins", 3));
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
+    EXPECT_EQ(PlayerPrefs::GetString("skins"), "gold");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
 }
 
 }  // namespace

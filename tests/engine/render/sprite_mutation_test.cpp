@@ -37,7 +37,8 @@ TEST(SpriteMutations, EveryMutantRasterisesOrNamesFileAndKey) {
             const std::string prefix = std::string(name) + ": ";
             ASSERT_EQ(error.rfind(prefix, 0), 0u) << m.how << ": " << error.substr(0, 200);
             const std::string rest = error.substr(prefix.size());
-            EXPECT_TRUE(rest.rfind("malformed JSON", 0) == 0 || rest.rfind("/", 0) == 0)
+            // Malformed text is named by line and column, bad values by their pointer.
+            EXPECT_TRUE(rest.rfind("line ", 0) == 0 || rest.rfind("/", 0) == 0)
                 << name << ", " << m.how << ": " << error.substr(0, 200);
         }
     }
@@ -62,7 +63,7 @@ TEST(SpriteMutations, HugeSizesAreRefusedBeforeAnythingIsAllocated) {
         {R"({ "size": [8, 8], "shapes": [ { "circle": { "center": [1e39, 4], "radius": 2 } } ] })",
          "t.json: /shapes/0/circle/center/0: expected a number from -1000000 to 1000000"},
         {R"({ "size": [8, 8], "shapes": [ { "circle": { "center": [4, 4], "radius": 1e999 } } ] })",
-         "t.json: malformed JSON"},
+         "t.json: line 1, column 77: malformed JSON: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         SpriteImage img;

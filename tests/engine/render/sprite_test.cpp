@@ -40,7 +40,7 @@ TEST(SpriteRaster, BadFilesNameFileAndKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{ \"size\": [8, 8], \"shapes\": [", "t.json: malformed JSON"},
+        {"{ \"size\": [8, 8], \"shapes\": [", "t.json: line 1, column 30: malformed JSON"},
         {R"({ "shapes": [] })", "t.json: /size: missing"},
         {R"({ "size": [8, 8], "shapes": [], "colour": 1 })", "t.json: /colour: unknown key"},
         {R"({ "size": [8], "shapes": [] })", "t.json: /size: expected [x, y]"},
@@ -101,6 +101,7 @@ std::string SpriteFolder(int count, int side) {
 TEST(SpriteLibraryTest, AFullAtlasPageGoesOnInANewOne) {
     // Two of these fit across a 2048 page and two down, so the fifth starts a second page.
     const std::string dir = SpriteFolder(5, 1000);
+    SpriteLibrary::contentFolder = dir;
     std::vector<std::string> errors;
     EXPECT_EQ(SpriteLibrary::LoadFolder(dir, errors), 5);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -116,6 +117,7 @@ TEST(SpriteLibraryTest, AFullAtlasPageGoesOnInANewOne) {
         EXPECT_EQ(c.a, 255);
     }
     EXPECT_EQ(onFirst, 4);
+    SpriteLibrary::contentFolder.clear();
     SpriteLibrary::Unload();
     std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,8 @@
 #include "controls_fixture.h"
 #include "game/flow/game_controller.h"
 #include "game/player/camera_controller2.h"
+#include "game/flow/ui_connector.h"
+#include "game/ui/ui_game_menu.h"
 
 namespace {
 
@@ -221,3 +223,17 @@ TEST_F(PlayerControls2Test, ADisabledGameCameraFreezesTheStickButNotTheRamp) {
 }
 
 }  // namespace
+
+TEST_F(PlayerControls2Test, TheHoldHintHidesWhileTheFingerIsDown) {
+    // The HUD's own update would hide the hint for want of a character: only the controls write.
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<game::UIGameMenu>();
+    hud->SetEnabled(false);
+    auto* registry = engine::GameObject::Create("Screens")->AddComponent<game::UIConnector>();
+    registry->uiGameMenu = hud;
+    Frames(1);
+    EXPECT_FALSE(hud->hideTutor);
+    PressAndDrag({0.3f, 0}, 3);
+    EXPECT_TRUE(hud->hideTutor);
+    Lift(center);
+    EXPECT_FALSE(hud->hideTutor);
+}

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/core/project_settings.h"
 #include "game/services/kit_wrapper.h"
 #include "support/engine_fixture.h"
+#include "support/full_disk.h"
 #include "support/mutations.h"
 
 namespace {
@@ -106,6 +108,55 @@ TEST_F(PublisherSdkTest, RemoteValuesFallBackWhenAbsentOrUnreadable) {
         EXPECT_EQ(PublisherSdk::GetRemoteInt("color_scheme", 1), c.colorScheme)
             << (c.file ? c.file : "no file");
     }
+}
+
+// A remote config that cannot be read as a file (a directory) is one warning and the defaults,
+// never an abort when the first level asks for a value.
+TEST_F(PublisherSdkTest, AnUnreadableRemoteConfigWarnsOnceAndGivesTheFallback) {
+    std::filesystem::create_directory(dir + "/remote_config.json");
+    std::vector<std::string> warnings;
+    engine::Log::SetListener([&](engine::LogLevel level, std::string_view, std::string_view m) {
+        if (level != engine::LogLevel::Info) warnings.emplace_back(m);
+    });
+    game::InitializePublisherSdk(dir);
+    EXPECT_EQ(PublisherSdk::GetRemoteInt("color_scheme", 1), 1);
+    EXPECT_EQ(PublisherSdk::GetRemoteInt("controls_mode", 2), 2);
+    engine::Log::SetListener({});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("remote_config.json: is a directory"), std::string::npos)
+        << warnings[0];
+}
+
+// Every event is a whole line: a torn tail left by an earlier session is cut off, and events the
+// disk has no room for are counted as dropped instead of leaving part of a line.
+TEST_F(PublisherSdkTest, EventsStayWholeLinesThroughATornTailAndAFullDisk) {
+    std::ofstream(dir + "/events.jsonl") << "{\"event\": \"old\"}\n{\"event\": \"tor";
+    std::vector<std::string> warnings;
+    engine::Log::SetListener([&](engine::LogLevel level, std::string_view, std::string_view m) {
+        if (level != engine::LogLevel::Info) warnings.emplace_back(m);
+    });
+    game::InitializePublisherSdk(dir);
+    PublisherSdk::TrackLevelStarted(1);
+    {
+        testing_support::FullDisk full;
+        PublisherSdk::TrackLevelStarted(2);
+        PublisherSdk::TrackLevelStarted(3);
+    }
+    PublisherSdk::TrackLevelStarted(4);
+    engine::Log::SetListener({});
+    EXPECT_EQ(PublisherSdk::counters().eventsDropped, 2);
+    std::vector<std::string> names;
+    std::vector<int> levels;
+    for (const auto& e : Events()) {
+        names.push_back(e["event"]);
+        if (e.contains("level")) levels.push_back(e["level"]);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"old", "sdk_init_started", "level_started",
+                                               "level_started"}));
+    EXPECT_EQ(levels, (std::vector<int>{1, 4}));
+    ASSERT_EQ(warnings.size(), 2u) << "the cut tail, then the first dropped event";
+    EXPECT_NE(warnings[0].find("partial line"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("not being saved"), std::string::npos) << warnings[1];
 }
 
 // The value a remote file should give: the key's whole number when it fits an int, else fallback.

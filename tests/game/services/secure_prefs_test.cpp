@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/prefs/player_prefs.h"
+#include "support/full_disk.h"
 #include "support/mutations.h"
 
 namespace {
@@ -201,6 +202,49 @@ TEST_F(SecurePrefsTest, EveryTypedFormRoundTripsInBothModes) {
             SCOPED_TRACE(std::string(name) + (normal ? " (plain)" : " (enciphered)"));
             check(normal);
         }
+}
+
+// Items holding commas come back whole; items without one are stored exactly as the plain join
+// of the items always was, so arrays saved before read back unchanged.
+TEST_F(SecurePrefsTest, EncipheredStringArrayItemsKeepTheirCommas) {
+    const std::vector<std::vector<std::string>> arrays = {
+        {"a,b"}, {",", ""}, {"", ",,", "x"}, {"h\xC3\xA9, w\xF0\x9F\x99\x82rld", "plain"}};
+    for (const auto& items : arrays) {
+        ASSERT_TRUE(SecurePrefs::SetStringArray("sa", items).ok());
+        auto r = SecurePrefs::GetStringArray("sa");
+        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.value, items);
+    }
+    ASSERT_TRUE(SecurePrefs::SetStringArray("new", {"red", "", "deep blue"}).ok());
+    ASSERT_TRUE(SecurePrefs::SetString("joined", "red,,deep blue").ok());
+    EXPECT_EQ(Raw("new"), Raw("joined"));
+    EXPECT_EQ(SecurePrefs::GetStringArray("joined").value,
+              (std::vector<std::string>{"red", "", "deep blue"}));
+}
+
+// A store that cannot save (a full disk) makes every setter report it, in both modes; the value
+// is still read back for the rest of the session.
+TEST_F(SecurePrefsTest, SettersReportAStoreThatCannotSave) {
+    ASSERT_TRUE(SecurePrefs::SetInt("coins", 5).ok());
+    testing_support::FullDisk full;
+    for (bool normal : {false, true}) {
+        SCOPED_TRACE(normal ? "plain" : "enciphered");
+        const SecurePrefs::Status writes[] = {
+            SecurePrefs::SetInt("coins", 9, normal),
+            SecurePrefs::SetFloat("volume", 0.5f, normal),
+            SecurePrefs::SetString("name", "ada", normal),
+            SecurePrefs::SetBool("music", true, normal),
+            SecurePrefs::SetStringArray("skins", {"red"}, normal),
+            SecurePrefs::SetIntArray("stars", {1, 2}, normal),
+            SecurePrefs::SetFloatList("times", {1.5f}, normal),
+        };
+        for (const auto& status : writes) {
+            EXPECT_FALSE(status.ok());
+            EXPECT_NE(status.error.find("not saved"), std::string::npos) << status.error;
+        }
+        EXPECT_EQ(SecurePrefs::GetInt("coins", 0, normal).value, 9);
+        EXPECT_EQ(SecurePrefs::GetString("name", "", normal).value, "ada");
+    }
 }
 
 TEST_F(SecurePrefsTest, PlainModeWritesReadableValuesOfTheStoresTypes) {

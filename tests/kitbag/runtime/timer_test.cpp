@@ -144,13 +144,19 @@ TEST_F(TimerTest, LogLinesNameTheOwnerOrTheBoundObject) {
               "[DLog log UltraVerbose] TIMER (KB) <other> Timer of Owner has looped.\n");
 }
 
-TEST_F(TimerTest, AFreeCallableIsNeverInvoked) {
-    int calls = 0;
-    auto t = SingletonTimer::AddTimer(
-        0, Action(static_cast<const void*>(nullptr), "", [&] { ++calls; }));
+TEST_F(TimerTest, AFreeCallableIsInvokedButOneBoundToAGoneObjectIsNot) {
+    int freeCalls = 0, boundCalls = 0;
+    auto free = SingletonTimer::AddTimer(
+        0, Action(static_cast<const void*>(nullptr), "", [&] { ++freeCalls; }), true);
+    auto* doomed = GameObject::Create("doomed")->AddComponent<Owner>();
+    auto bound = SingletonTimer::AddTimer(0, Action(doomed, [&] { ++boundCalls; }), true);
     Engine::Step(0.1);
-    EXPECT_TRUE(t->finished);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(freeCalls, 1);
+    EXPECT_EQ(boundCalls, 1);
+    engine::DestroyImmediate(doomed->gameObject());
+    Engine::Step(0.1);
+    EXPECT_EQ(freeCalls, 2);
+    EXPECT_EQ(boundCalls, 1);
 }
 
 TEST_F(TimerTest, ACallbackAddingATimerSeesItAdvancedInTheSamePass) {

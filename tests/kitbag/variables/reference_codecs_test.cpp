@@ -292,8 +292,7 @@ TEST_F(ReferenceCodecsTest, BadReferencesAreNamedByFileAndPointer) {
         {R"({"i": {"variable": "assets/variables/I.json", "useMode": "monitorVariabel"}})",
          "holder.json: /fields/i/useMode: unknown name 'monitorVariabel'; expected one of "
          "useConstant, "
-         "useVariable, monitorVariable (a list of them for flags, or an integer) (did you mean "
-         "'monitorVariable'?)"},
+         "useVariable, monitorVariable (or its number) (did you mean 'monitorVariable'?)"},
         {R"({"i": {"constant": "three"}})",
          "holder.json: /fields/i/constant: expected an integer, got the string \"three\""},
         {R"({"i": "three"})",

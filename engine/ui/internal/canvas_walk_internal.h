@@ -4,6 +4,10 @@
 // Recursive and free of heap use.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <array>
 #include <cmath>
 

@@ -2,6 +2,10 @@
 // prefab files into detached objects. Not for game code.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,11 @@ namespace engine {
 class GameObject;
 
 namespace content_internal {
+
+// Parses JSON text strictly (json_document.cpp): false, `out` null and one error naming `file`
+// with the line and column when it is malformed.
+bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
+                   std::vector<ContentError>& errors);
 
 // Reads and parses a content file; null (with an error giving line and column for malformed
 // JSON) when it cannot. With `cache`, a file is read once per run.

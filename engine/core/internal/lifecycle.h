@@ -2,6 +2,10 @@
 // per-hook run lists, deferred destruction and the coroutine scheduler. Not for game code.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,10 @@
 // phase; everything dropped on engine reset). Not for game code.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <cstdint>
 #include <vector>
 

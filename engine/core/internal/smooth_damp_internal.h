@@ -2,6 +2,10 @@
 // for any vector type with ClampMagnitude, Dot and zero.
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include "engine/core/mathf.h"
 
 namespace engine::detail {

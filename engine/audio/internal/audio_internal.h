@@ -1,6 +1,10 @@
 // The mixer's voices, as sources start and stop them (the audio module's own machinery).
 #pragma once
 
+#ifndef HUSHRUN_ENGINE_INTERNALS
+#error "engine internals: code outside the engine uses the modules' public headers"
+#endif
+
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"
