@@ -127,6 +127,7 @@ void Engine::Reset() {
     Time::frameCount = 0;
     Time::inFixedTimeStep = false;
     Application::quitRequested = false;
+    Application::isFocused = true;
 }
 
 void Application::OpenURL(const std::string& address) {
