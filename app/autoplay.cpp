@@ -60,7 +60,8 @@ bool PlanAutoplay(const Options& options, int level, AutoplayPlan& plan, std::st
         error = std::string("--autoplay needs the level loader ") + kLoader;
         return false;
     }
-    const int index = game::LevelLoader::SceneIndexFor(level, static_cast<int>(loader->scenes.size()));
+    const int index =
+        game::LevelLoader::SceneIndexFor(level, static_cast<int>(loader->scenes.size()));
     if (index < 0) {
         error = std::string("the level list in ") + kLoader + " is empty";
         return false;
@@ -98,8 +99,10 @@ void AutoplayWatch::Survey() {
         if (go->layer == cover) covers = true;
         if (go->layer == ground) {
             // Climbable walls are the climb-wall pieces; everything else on Ground is floor.
-            if (go->name.find("limb") != std::string::npos) climbs = true;
-            else heights.insert(static_cast<int>(std::lround(c->bounds().max().y * 10)));
+            if (go->name.find("limb") != std::string::npos)
+                climbs = true;
+            else
+                heights.insert(static_cast<int>(std::lround(c->bounds().max().y * 10)));
         }
     }
     has(heights.size() > 1, "heights");
@@ -119,9 +122,10 @@ void AutoplayWatch::Survey() {
         length = routes.front()->Length(gc->player.Get()->transform()->position());
     std::string m;
     for (const std::string& s : mechanics) m += (m.empty() ? "" : ",") + s;
-    makeUp_ = "guards " + std::to_string(turning + patrol) + " (turning " + std::to_string(turning) +
-              ", patrol " + std::to_string(patrol) + ", hearing " + std::to_string(hearing) +
-              "), route " + Fixed(length, 1) + " m, mechanics " + (m.empty() ? "none" : m);
+    makeUp_ = "guards " + std::to_string(turning + patrol) + " (turning " +
+              std::to_string(turning) + ", patrol " + std::to_string(patrol) + ", hearing " +
+              std::to_string(hearing) + "), route " + Fixed(length, 1) + " m, mechanics " +
+              (m.empty() ? "none" : m);
 }
 
 bool AutoplayWatch::AfterFrame() {
@@ -189,7 +193,8 @@ std::string RunSelf(const std::vector<std::string>& args, int& status) {
     close(fds[1]);
     std::string out;
     char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int st = 0;
     waitpid(child, &st, 0);
@@ -217,9 +222,9 @@ int RunLevelsReport(const Options& options) {
     for (int level = 0; level < count; ++level) {
         char pattern[] = "/tmp/hushrun-levels-XXXXXX";
         if (!mkdtemp(pattern)) return 1;
-        std::vector<std::string> args = {"--headless", "--autoplay", "--level",
+        std::vector<std::string> args = {"--headless",          "--autoplay", "--level",
                                          std::to_string(level), "--data-dir", pattern,
-                                         "--log-level", "Error"};
+                                         "--log-level",         "Error"};
         if (!options.contentDir.empty()) {
             args.push_back("--content");
             args.push_back(options.contentDir);
@@ -232,8 +237,9 @@ int RunLevelsReport(const Options& options) {
         std::istringstream in(out);
         for (std::string l; std::getline(in, l);)
             if (l.rfind("hushrun: autoplay level", 0) == 0) line = l.substr(9);
-        if (line.empty()) line = "level " + std::to_string(level) + ": the run failed (status " +
-                                 std::to_string(status) + ")";
+        if (line.empty())
+            line = "level " + std::to_string(level) + ": the run failed (status " +
+                   std::to_string(status) + ")";
         if (status != 0 || line.find("did not finish") != std::string::npos) ++failures;
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

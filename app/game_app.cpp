@@ -113,7 +113,8 @@ int RunUntilDone(const Options& options) {
     game::LevelRoute::autopilot = false;
     if (options.autoplay) {
         AutoplayPlan plan;
-        const int level = options.level ? *options.level : PlayerPrefs::GetInt("LevelN_intPrefs", 0);
+        const int level =
+            options.level ? *options.level : PlayerPrefs::GetInt("LevelN_intPrefs", 0);
         if (!PlanAutoplay(options, level, plan, error)) return Fail(error);
         if (plan.useRoute) {
             game::LevelRoute::autopilot = true;
@@ -142,8 +143,8 @@ int RunUntilDone(const Options& options) {
         ran = options.frames;
     } else if (options.headless) {
         const long frames = options.frames >= 0 ? options.frames
-                            : watch            ? kDefaultAutoplayFrames
-                                               : kDefaultHeadlessFrames;
+                            : watch             ? kDefaultAutoplayFrames
+                                                : kDefaultHeadlessFrames;
         if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error))
             return Fail(error);
         for (; ran < frames && !Application::quitRequested; ++ran) {

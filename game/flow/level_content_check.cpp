@@ -14,14 +14,15 @@
 #include "game/flow/level_loader.h"
 #include "game/flow/level_route.h"
 #include "game/player/character.h"
+#include "kitbag/procedural/solid_block.h"
 
 namespace game {
 
 namespace {
 
 bool GroundLayer(int layer) {
-    static const int ground = engine::LayerMask::NameToLayer("Ground");
-    static const int noJump = engine::LayerMask::NameToLayer("GroundWithoutJumping");
+    const int ground = engine::LayerMask::NameToLayer("Ground");
+    const int noJump = engine::LayerMask::NameToLayer("GroundWithoutJumping");
     return layer == ground || layer == noJump;
 }
 
@@ -29,8 +30,14 @@ std::string Where(const engine::GameObject* go) {
     return "object '" + go->name + "'";
 }
 
-// The local box of a collider: for a box its own, for a mesh its vertices' bounds.
+// The local box of a collider: a building block's own extent (its collider is fitted only when
+// it wakes, and content checks build objects asleep), else a box's own, a mesh's vertex bounds.
 bool LocalBox(const engine::Collider* c, engine::Vector3& lo, engine::Vector3& hi) {
+    if (auto* block = c->gameObject()->GetComponent<kitbag::SolidBlock>()) {
+        lo = block->Min();
+        hi = block->Max();
+        return true;
+    }
     if (auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
         lo = box->center - box->size * 0.5f;
         hi = box->center + box->size * 0.5f;
@@ -68,7 +75,9 @@ bool LevelContentCheck::OnGround(const engine::Vector3& p,
                 continue;
             const float top = t->TransformPoint({lp.x, hi.y, lp.z}).y;
             const float bottom = t->TransformPoint({lp.x, lo.y, lp.z}).y;
-            const bool mesh = dynamic_cast<engine::MeshCollider*>(c) != nullptr;
+            const auto* block = go->GetComponent<kitbag::SolidBlock>();
+            const bool mesh = block ? block->shape == kitbag::SolidBlock::Shape::Ramp
+                                    : dynamic_cast<engine::MeshCollider*>(c) != nullptr;
             // A ramp's top slopes: anywhere between its foot and its crest counts.
             const float low = mesh ? std::min(top, bottom) : top;
             if (p.y >= low - kGroundTolerance && p.y <= std::max(top, bottom) + kGroundTolerance)
@@ -143,15 +152,17 @@ void LevelContentCheck::Check(const std::string& file,
 void LevelContentCheck::CheckLoader(const std::string& file, const LevelLoader& loader,
                                     std::vector<engine::ContentError>& errors) {
     const auto& build = engine::SceneManager::BuildList();
-    if (loader.scenes.empty()) errors.push_back({file, "/fields/scenes", "the level list is empty"});
+    if (loader.scenes.empty())
+        errors.push_back({file, "/fields/scenes", "the level list is empty"});
     for (size_t i = 0; i < loader.scenes.size(); ++i) {
         const std::string& path = loader.scenes[i].scenePath;
-        const bool listed = std::any_of(build.begin(), build.end(),
-                                        [&](const engine::SceneEntry& e) { return e.path == path; });
+        const bool listed =
+            std::any_of(build.begin(), build.end(),
+                        [&](const engine::SceneEntry& e) { return e.path == path; });
         if (!listed)
-            errors.push_back({file, "/fields/scenes/" + std::to_string(i),
-                              "level scene '" + path +
-                                  "' is not in the build list (project.json scenes)"});
+            errors.push_back(
+                {file, "/fields/scenes/" + std::to_string(i),
+                 "level scene '" + path + "' is not in the build list (project.json scenes)"});
     }
 }
 

@@ -70,19 +70,22 @@ void LevelRoute::OnDestroy() {
 }
 
 void LevelRoute::Press(engine::Vector2 at) {
-    engine::Input::QueueEvent(engine::InputEvent::Touch(engine::InputEvent::Type::TouchDown, kFinger, at));
+    engine::Input::QueueEvent(
+        engine::InputEvent::Touch(engine::InputEvent::Type::TouchDown, kFinger, at));
     finger_ = at;
     fingerDown_ = true;
 }
 
 void LevelRoute::MoveTo(engine::Vector2 at) {
     if (at.x == finger_.x && at.y == finger_.y) return;
-    engine::Input::QueueEvent(engine::InputEvent::Touch(engine::InputEvent::Type::TouchMove, kFinger, at));
+    engine::Input::QueueEvent(
+        engine::InputEvent::Touch(engine::InputEvent::Type::TouchMove, kFinger, at));
     finger_ = at;
 }
 
 void LevelRoute::Lift() {
-    engine::Input::QueueEvent(engine::InputEvent::Touch(engine::InputEvent::Type::TouchUp, kFinger, finger_));
+    engine::Input::QueueEvent(
+        engine::InputEvent::Touch(engine::InputEvent::Type::TouchUp, kFinger, finger_));
     fingerDown_ = false;
 }
 
