@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Writes chapter two's levels (scenes/level11.json ... level20.json) and their materials.
+
+Run it after changing a level here, then record the level's replay again:
+  ./build/bin/hushrun --headless --autoplay --level N --seed 1 --record content/replays/levelK.jsonl
+(N is the level's number in the loader's list, K the scene's)."""
+import sys
+
+from chapter2_lib import Level, write_materials
+
+
+def level11():
+    """Back-and-forth patrols: first one that crosses the street ahead and never looks down it,
+    then one that walks straight at the runner while cover hides it, then a pair of turners."""
+    L = Level(11)
+    L.floor(0, -4, 62, 10)
+    L.rails(0, -4, 62, 10)
+    # A: the crossing sentry, cone along x only.
+    L.patrol([(-3.5, 14, 270), (3.5, 14, 90)], speed=1.6, wait2=1.2, ang=60, dist=10)
+    # B: the sentry walking down the street toward the runner; cover on both sides.
+    L.cover(-2.6, 22)
+    L.cover(2.6, 22)
+    L.patrol([(0, 33, 180), (0, 26.5, 0)], speed=1.5, wait2=1.0, ang=60, dist=10, start=0)
+    # C: two turners facing across the street; the cover before them is the place to wait.
+    L.cover(0, 39, width=3)
+    L.turner(-3.6, 44, 90, style="LeftRight", look=2.5, ang=60, dist=10)
+    L.turner(3.6, 48, 270, style="LeftRight", look=2.5, offset=1.25, ang=60, dist=10)
+    # D: the crossing sentry again, quicker, with the end gate behind it.
+    L.patrol([(3.5, 53, 90), (-3.5, 53, 270)], speed=2.2, wait2=1.8, ang=60, dist=10)
+    L.end(0, 58)
+    L.run(0, 6)
+    L.rest(2.3)
+    L.run(3, 14)
+    L.run(2.6, 21.4)
+    L.rest(0.5)
+    L.run(0, 30)
+    L.run(0, 38.3)
+    L.rest(0.4)
+    L.run(-2.0, 38.5)
+    L.run(-3.3, 43.6)
+    L.run(3.3, 47.6)
+    L.run(3.5, 55)
+    L.run(0, 59)
+    return L
+
+
+def level12():
+    """Cycled patrols: one guard loops a tall block (watch it, then follow it round and strike),
+    then two guards share a bigger loop in opposite phase: strike one from behind while the
+    block hides you from the other."""
+    L = Level(12)
+    L.floor(0, -4, 64, 12)
+    L.rails(0, -4, 64, 12)
+    # A: one guard round a 4 x 4 block.
+    L.wall(0, 16, 4, 4, h=2.2)
+    L.patrol([(-4, 13, 90), (4, 13, 0), (4, 21, 270), (-4, 21, 180)], cycled=True, speed=2.2, wait1=0.2,
+             turn=0.4, ang=60, dist=10)
+    # B: two guards round a 6 x 6 block, half a loop apart.
+    L.wall(0, 34, 6, 6, h=2.2)
+    loop = [(-5.5, 30, 90), (5.5, 30, 0), (5.5, 41, 270), (-5.5, 41, 180)]
+    L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=0)
+    L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=2)
+    # C: two turners guarding the gate.
+    L.turner(-4, 50, 0, style="LeftRight", look=2.5, ang=60, dist=10)
+    L.turner(4, 53, 180, style="RightLeft", look=2.5, offset=1.2, ang=60, dist=10)
+    L.end(0, 59)
+    L.run(0, 6)
+    L.rest(1.0)
+    L.run(4, 16)
+    L.run(0, 26)
+    L.run(0, 62)
+    return L
+
+
+def level13():
+    """Two lanes split by a tall wall: a long back-and-forth patrol owns the left lane, turners
+    watch across the right one; the gap halfway lets the runner change lanes."""
+    L = Level(13)
+    L.floor(0, -4, 60, 12)
+    L.rails(0, -4, 60, 12)
+    L.wall(0, 17.5, 0.5, 15, h=2.2)
+    L.wall(0, 36, 0.5, 16, h=2.2)
+    # Left lane: the long walk.
+    L.patrol([(-3, 41, 180), (-3, 12, 0)], speed=2.2, wait2=0.8, ang=60, dist=10)
+    # Right lane: turners looking across it.
+    L.turner(3, 18, 270, style="LeftRight", look=2.4, ang=60, dist=10)
+    L.turner(3, 36, 90, style="RightLeft", look=2.4, offset=1.2, ang=60, dist=10)
+    # The square after the lanes: a sentry crossing it.
+    L.patrol([(-4.5, 50, 270), (4.5, 50, 90)], speed=2.0, wait2=1.0, ang=60, dist=10)
+    L.turner(-4, 55, 90, style="LeftRight", look=2.5, ang=60, dist=9)
+    L.end(1, 58)
+    L.run(2, 8)
+    L.run(1.5, 17.5)
+    L.run(1.5, 35.5)
+    L.run(0, 45)
+    L.run(1, 60)
+    return L
+
+
+def level14():
+    """Sentries that stop and look: back-and-forth patrols pause at their ends facing down the
+    street, so the runner moves while they walk and hides while they look."""
+    L = Level(14)
+    L.floor(0, -4, 64, 10)
+    L.rails(0, -4, 64, 10)
+    L.cover(-2.4, 11)
+    L.cover(2.4, 11)
+    L.patrol([(-3.5, 16, 180), (3.5, 16, 180)], speed=1.8, wait2=2.0, ang=60, dist=10)
+    L.cover(-2.4, 26)
+    L.cover(2.4, 26)
+    L.patrol([(-2.5, 31, 180), (-2.5, 40, 0)], speed=1.8, wait2=1.5, ang=60, dist=10)
+    L.patrol([(2.5, 40, 0), (2.5, 31, 180)], speed=1.8, wait2=1.5, ang=60, dist=10)
+    L.cover(0, 46, width=3)
+    L.patrol([(-3.5, 51, 180), (3.5, 51, 180)], speed=2.0, wait2=1.6, ang=60, dist=10, start=1)
+    L.turner(0, 56, 0, style="RightLeft", look=2.5, ang=60, dist=9)
+    L.end(0, 60)
+    L.run(-2.4, 10.4)
+    L.rest(1.0)
+    L.run(0, 16)
+    L.run(2.4, 25.4)
+    L.rest(1.0)
+    L.run(0, 45.4)
+    L.rest(1.0)
+    L.run(0, 62)
+    return L
+
+
+def level15():
+    """The ring road: the street bends round a walled courtyard; a loop patrol walks the
+    courtyard's rim while back-and-forth sentries hold the bends. A climb over the courtyard
+    wall is the short way, taken when the loop guard has passed."""
+    L = Level(15)
+    L.floor(0, -4, 66, 14)
+    L.rails(0, -4, 66, 14)
+    # The courtyard block in the middle, with the street round it on both sides.
+    L.wall(0, 30, 6, 14, h=2.2)
+    L.patrol([(-5, 21, 90), (5, 21, 0), (5, 39, 270), (-5, 39, 180)], cycled=True, speed=2.4, wait1=0.2,
+             turn=0.4, ang=60, dist=10)
+    L.patrol([(-5.5, 12, 90), (5.5, 12, 270)], speed=2.0, wait2=1.0, ang=60, dist=10)
+    L.turner(-5.5, 29, 90, style="LeftRight", look=2.2, ang=56, dist=8)
+    L.turner(5.5, 31, 270, style="RightLeft", look=2.2, offset=1.1, ang=56, dist=8)
+    L.patrol([(-5.5, 47, 90), (5.5, 47, 270)], speed=2.2, wait2=0.8, ang=60, dist=10, start=1)
+    L.turner(-3, 54, 0, style="LeftRight", look=2.5, ang=60, dist=9)
+    L.turner(3, 57, 0, style="RightLeft", look=2.5, offset=1.2, ang=60, dist=9)
+    L.end(0, 62)
+    L.run(0, 6)
+    L.run(5, 18)
+    L.run(5, 42)
+    L.run(0, 64)
+    return L
+
+
+def level16():
+    """First jump pads: one in a quiet start that throws the runner onto a terrace, then one in
+    a guarded yard that throws it over the wall behind the sentries' backs."""
+    L = Level(16)
+    L.floor(0, -4, 62, 10)
+    L.rails(0, -4, 62, 10)
+    L.pad(0, 7)
+    L.floor(0, 14, 27, 10, y=2.5, depth=2.5)
+    L.turner(2.5, 24, 0, style="LeftRight", look=4.0, ang=60, dist=9, y=2.5)
+    L.turner(-3, 33, 90, style="LeftRight", look=2.6, ang=60, dist=10)
+    L.turner(3, 36, 270, style="RightLeft", look=2.6, offset=1.3, ang=60, dist=10)
+    L.pad(0, 40)
+    L.wall(0, 45, 10, 0.5, h=2.2)
+    L.turner(-2.5, 52, 0, style="LeftRight", look=3.5, ang=60, dist=9)
+    L.turner(2.5, 55, 0, style="RightLeft", look=3.5, offset=1.5, ang=60, dist=9)
+    L.end(0, 59)
+    L.run(0, 8)
+    L.run(2.5, 23)
+    L.run(0, 30)
+    L.run(0, 41)
+    L.run(-2.5, 51)
+    L.run(2.5, 54)
+    L.run(0, 61)
+    return L
+
+
+def level17():
+    """Hearing guards: a kill is heard. First by a guard shut in behind a wall (it turns, but
+    cannot see); then by guards who can: strike the listener first."""
+    L = Level(17)
+    L.floor(0, -4, 62, 12)
+    L.rails(0, -4, 62, 12)
+    L.turner(0, 13, 0, style="LeftRight", look=6.0, ang=60, dist=10)
+    L.wall(-3, 17, 0.5, 10, h=2.2)
+    L.turner(-4.8, 17, 0, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
+    # The pair: the listener and a deaf guard back to back.
+    L.turner(-1.2, 31, 90, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
+    L.turner(1.2, 31, 270, style="LeftRight", look=20, ang=60, dist=10)
+    L.cover(0, 26, width=3)
+    L.turner(-3.5, 44, 0, style="LeftRight", look=20, ang=60, dist=10, hear=(12, 3))
+    L.turner(3.5, 44, 180, style="LeftRight", look=3.0, ang=60, dist=10)
+    L.end(0, 57)
+    L.run(0, 12)
+    L.run(0, 24)
+    L.run(-1.2, 29.5)
+    L.run(1.2, 30.5)
+    L.run(-3.5, 43)
+    L.run(0, 59)
+    return L
+
+
+LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17}
+
+if __name__ == "__main__":
+    write_materials()
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
+    for n in wanted:
+        print(LEVELS[n]().save())
