@@ -45,30 +45,43 @@ def level11():
 
 
 def level12():
-    """Cycled patrols: one guard loops a tall block (watch it, then follow it round and strike),
-    then two guards share a bigger loop in opposite phase: strike one from behind while the
-    block hides you from the other."""
+    """Cycled patrols: one guard loops a block (watch it come round, then follow it up the far
+    side and strike), then two guards share a bigger loop half a loop apart: strike one from
+    behind while the block hides you from the other; then slip between two turners."""
     L = Level(12)
-    L.floor(0, -4, 64, 12)
-    L.rails(0, -4, 64, 12)
+    L.floor(0, -4, 74, 12)
+    L.rails(0, -4, 74, 12)
     # A: one guard round a 4 x 4 block.
-    L.wall(0, 16, 4, 4, h=2.2)
-    L.patrol([(-4, 13, 90), (4, 13, 0), (4, 21, 270), (-4, 21, 180)], cycled=True, speed=2.2, wait1=0.2,
+    L.wall(0, 14, 4, 4, h=1.4)
+    L.patrol([(-4, 10, 90), (4, 10, 0), (4, 18, 270), (-4, 18, 180)], cycled=True, speed=2.2, wait1=0.2,
              turn=0.4, ang=60, dist=10)
     # B: two guards round a 6 x 6 block, half a loop apart.
-    L.wall(0, 34, 6, 6, h=2.2)
-    loop = [(-5.5, 30, 90), (5.5, 30, 0), (5.5, 41, 270), (-5.5, 41, 180)]
+    L.wall(0, 30, 6, 6, h=1.4)
+    loop = [(-5.2, 25, 90), (5.2, 25, 0), (5.2, 35, 270), (-5.2, 35, 180)]
     L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=0)
     L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=2)
-    # C: two turners guarding the gate.
-    L.turner(-4, 50, 0, style="LeftRight", look=2.5, ang=60, dist=10)
-    L.turner(4, 53, 180, style="RightLeft", look=2.5, offset=1.2, ang=60, dist=10)
-    L.end(0, 59)
-    L.run(0, 6)
+    # C: the gate between two turners.
+    L.turner(-4, 45, 0, style="LeftRight", look=2.5, ang=60, dist=10)
+    L.turner(4, 48, 180, style="RightLeft", look=2.5, offset=1.2, ang=60, dist=10)
+    # D: a last loop round the block before the gate; pass on the side it is not on.
+    L.wall(0, 60, 3, 5, h=1.4)
+    L.patrol([(3.5, 55.5, 270), (-3.5, 55.5, 0), (-3.5, 64.5, 90), (3.5, 64.5, 180)], cycled=True, speed=2.0,
+             wait1=0.2, turn=0.4, ang=60, dist=10, start=2)
+    L.end(0, 69)
+    L.run(0, 4)
+    L.rest(3.0)
+    L.run(3.6, 9)
+    L.run(4, 17)
+    L.run(4.6, 20.5)
     L.rest(1.0)
-    L.run(4, 16)
-    L.run(0, 26)
-    L.run(0, 62)
+    L.run(5.2, 32)
+    L.run(4.5, 39)
+    L.run(0.5, 44)
+    L.run(1, 51)
+    L.rest(1.0)
+    L.run(4.5, 56)
+    L.run(4.5, 65)
+    L.run(0, 70)
     return L
 
 
@@ -78,8 +91,8 @@ def level13():
     L = Level(13)
     L.floor(0, -4, 60, 12)
     L.rails(0, -4, 60, 12)
-    L.wall(0, 17.5, 0.5, 15, h=2.2)
-    L.wall(0, 36, 0.5, 16, h=2.2)
+    L.wall(0, 17.5, 0.5, 15, h=1.4)
+    L.wall(0, 36, 0.5, 16, h=1.4)
     # Left lane: the long walk.
     L.patrol([(-3, 41, 180), (-3, 12, 0)], speed=2.2, wait2=0.8, ang=60, dist=10)
     # Right lane: turners looking across it.
@@ -133,7 +146,7 @@ def level15():
     L.floor(0, -4, 66, 14)
     L.rails(0, -4, 66, 14)
     # The courtyard block in the middle, with the street round it on both sides.
-    L.wall(0, 30, 6, 14, h=2.2)
+    L.wall(0, 30, 6, 14, h=1.4)
     L.patrol([(-5, 21, 90), (5, 21, 0), (5, 39, 270), (-5, 39, 180)], cycled=True, speed=2.4, wait1=0.2,
              turn=0.4, ang=60, dist=10)
     L.patrol([(-5.5, 12, 90), (5.5, 12, 270)], speed=2.0, wait2=1.0, ang=60, dist=10)
@@ -162,7 +175,7 @@ def level16():
     L.turner(-3, 33, 90, style="LeftRight", look=2.6, ang=60, dist=10)
     L.turner(3, 36, 270, style="RightLeft", look=2.6, offset=1.3, ang=60, dist=10)
     L.pad(0, 40)
-    L.wall(0, 45, 10, 0.5, h=2.2)
+    L.wall(0, 45, 10, 0.5, h=1.4)
     L.turner(-2.5, 52, 0, style="LeftRight", look=3.5, ang=60, dist=9)
     L.turner(2.5, 55, 0, style="RightLeft", look=3.5, offset=1.5, ang=60, dist=9)
     L.end(0, 59)
@@ -183,7 +196,7 @@ def level17():
     L.floor(0, -4, 62, 12)
     L.rails(0, -4, 62, 12)
     L.turner(0, 13, 0, style="LeftRight", look=6.0, ang=60, dist=10)
-    L.wall(-3, 17, 0.5, 10, h=2.2)
+    L.wall(-3, 17, 0.5, 10, h=1.4)
     L.turner(-4.8, 17, 0, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
     # The pair: the listener and a deaf guard back to back.
     L.turner(-1.2, 31, 90, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
