@@ -129,11 +129,11 @@ class Level:
 
     # A patrolling guard over points [(x, z, yaw), ...]; it starts at the first point.
     def patrol(self, points, cycled=False, speed=1.6, wait1=0.4, wait2=1.0, turn=0.6, ang=70, dist=10,
-               hear=None, y=0.0, coins=5, start=0, fire=0.5):
+               hear=None, y=0.0, coins=5, start=0, fire=0.5, at=None):
         # A guard walks to its route's first point first: a loop is turned so that is the point
         # after the guard's, a back-and-forth route is reversed when the guard starts at its end.
-        sx, sz, syaw = points[start]
-        if cycled:
+        sx, sz, syaw = points[start] if at is None else at
+        if cycled and at is None:
             k = (start + 1) % len(points)
             points = points[k:] + points[:k]
         elif start == len(points) - 1 and start > 0:

@@ -86,27 +86,32 @@ def level12():
 
 
 def level13():
-    """Two lanes split by a tall wall: a long back-and-forth patrol owns the left lane, turners
-    watch across the right one; the gap halfway lets the runner change lanes."""
+    """Two lanes split by a wall, each with a back-and-forth patrol, half a walk apart: when one
+    walks at you the other walks away. The left lane is a dead end, so the runner changes lanes
+    at the gap, behind the right guard's back. A turner watches the right lane's mouth."""
     L = Level(13)
-    L.floor(0, -4, 60, 12)
-    L.rails(0, -4, 60, 12)
-    L.wall(0, 17.5, 0.5, 15, h=1.4)
-    L.wall(0, 36, 0.5, 16, h=1.4)
-    # Left lane: the long walk.
-    L.patrol([(-3, 41, 180), (-3, 12, 0)], speed=2.2, wait2=0.8, ang=60, dist=10)
-    # Right lane: turners looking across it.
-    L.turner(3, 18, 270, style="LeftRight", look=2.4, ang=60, dist=10)
-    L.turner(3, 36, 90, style="RightLeft", look=2.4, offset=1.2, ang=60, dist=10)
-    # The square after the lanes: a sentry crossing it.
-    L.patrol([(-4.5, 50, 270), (4.5, 50, 90)], speed=2.0, wait2=1.0, ang=60, dist=10)
-    L.turner(-4, 55, 90, style="LeftRight", look=2.5, ang=60, dist=9)
-    L.end(1, 58)
-    L.run(2, 8)
-    L.run(1.5, 17.5)
-    L.run(1.5, 35.5)
-    L.run(0, 45)
-    L.run(1, 60)
+    L.floor(0, -4, 62, 12)
+    L.rails(0, -4, 62, 12)
+    L.wall(0, 16, 0.5, 16, h=1.4)
+    L.wall(0, 37, 0.5, 18, h=1.4)
+    L.wall(-3, 34.25, 6, 0.5, h=1.4)
+    L.patrol([(-3, 10, 0), (-3, 31, 180)], speed=2.0, wait2=1.0, ang=60, dist=10, at=(-3, 22, 180))
+    L.turner(3, 13, 180, style="LeftRight", look=3.0, ang=60, dist=10)
+    L.patrol([(3, 40, 180), (3, 29, 0)], speed=2.0, wait2=1.0, ang=60, dist=10)
+    # The square after the lanes: a sentry crossing it and a turner by the gate.
+    L.patrol([(-4.5, 51, 270), (4.5, 51, 90)], speed=2.0, wait2=1.5, ang=60, dist=10)
+    L.turner(3.8, 56, 270, style="LeftRight", look=2.5, ang=60, dist=9)
+    L.end(0, 59)
+    L.run(-2.5, 3)
+    L.rest(6.5)
+    L.run(-3, 20)
+    L.run(-1.5, 25)
+    L.rest(0.3)
+    L.run(2.5, 27)
+    L.run(3, 40)
+    L.run(1.5, 47)
+    L.run(-1.5, 50)
+    L.run(0, 60)
     return L
 
 
