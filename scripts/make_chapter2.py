@@ -135,11 +135,16 @@ def level14():
     L.run(-2.4, 10.4)
     L.rest(1.0)
     L.run(0, 16)
-    L.run(2.4, 25.4)
-    L.rest(1.0)
-    L.run(0, 45.4)
-    L.rest(1.0)
-    L.run(0, 62)
+    L.run(2.4, 25.3)
+    L.rest(1.5)
+    L.run(0.4, 25.2, radius=0.3)
+    L.run(2.4, 36)
+    L.run(0.3, 45.4)
+    L.rest(0.6)
+    L.run(2.2, 45.3, radius=0.3)
+    L.run(2.2, 50)
+    L.run(0, 55)
+    L.run(0, 61)
     return L
 
 
