@@ -149,27 +149,30 @@ def level14():
 
 
 def level15():
-    """The ring road: the street bends round a walled courtyard; a loop patrol walks the
-    courtyard's rim while back-and-forth sentries hold the bends. A climb over the courtyard
-    wall is the short way, taken when the loop guard has passed."""
+    """The fork: the street splits round a long courtyard. The left way is watched by a turner
+    looking down it, the right way by a sentry walking up and down it; pick the one whose
+    guard is looking away. Past the courtyard a loop patrol circles the square before the gate."""
     L = Level(15)
-    L.floor(0, -4, 66, 14)
-    L.rails(0, -4, 66, 14)
-    # The courtyard block in the middle, with the street round it on both sides.
-    L.wall(0, 30, 6, 14, h=1.4)
-    L.patrol([(-5, 21, 90), (5, 21, 0), (5, 39, 270), (-5, 39, 180)], cycled=True, speed=2.4, wait1=0.2,
-             turn=0.4, ang=60, dist=10)
+    L.floor(0, -4, 68, 14)
+    L.rails(0, -4, 68, 14)
     L.patrol([(-5.5, 12, 90), (5.5, 12, 270)], speed=2.0, wait2=1.0, ang=60, dist=10)
-    L.turner(-5.5, 29, 90, style="LeftRight", look=2.2, ang=56, dist=8)
-    L.turner(5.5, 31, 270, style="RightLeft", look=2.2, offset=1.1, ang=56, dist=8)
-    L.patrol([(-5.5, 47, 90), (5.5, 47, 270)], speed=2.2, wait2=0.8, ang=60, dist=10, start=1)
-    L.turner(-3, 54, 0, style="LeftRight", look=2.5, ang=60, dist=9)
-    L.turner(3, 57, 0, style="RightLeft", look=2.5, offset=1.2, ang=60, dist=9)
-    L.end(0, 62)
-    L.run(0, 6)
-    L.run(5, 18)
-    L.run(5, 42)
-    L.run(0, 64)
+    L.wall(0, 30, 6.5, 16, h=1.4)
+    L.turner(-5.2, 31, 180, style="LeftRight", look=3.0, ang=56, dist=10)
+    L.patrol([(5.2, 37, 180), (5.2, 24, 0)], speed=2.2, wait2=1.0, ang=56, dist=10)
+    L.wall(0, 50, 3, 3, h=1.4)
+    L.patrol([(-3.8, 46.2, 90), (3.8, 46.2, 0), (3.8, 53.8, 270), (-3.8, 53.8, 180)], cycled=True, speed=2.0,
+             wait1=0.2, turn=0.4, ang=60, dist=10)
+    L.turner(-4.5, 59, 90, style="LeftRight", look=2.5, ang=60, dist=9)
+    L.turner(4.5, 61, 270, style="LeftRight", look=2.5, offset=1.25, ang=60, dist=9)
+    L.end(0, 64)
+    L.run(0, 5)
+    L.rest(1.5)
+    L.run(-4.5, 20)
+    L.run(-5.2, 29.5)
+    L.run(-5.3, 42)
+    L.run(-5.5, 55)
+    L.run(-4.5, 58.3)
+    L.run(0, 65)
     return L
 
 
