@@ -205,27 +205,36 @@ def level16():
 
 
 def level17():
-    """Hearing guards: a kill is heard. First by a guard shut in behind a wall (it turns, but
-    cannot see); then by guards who can: strike the listener first."""
+    """Hearing guards: a kill is heard. First by a guard penned in behind a wall (it turns to
+    the noise, but cannot see through); then by guards who can: a listener back to back with a
+    deaf guard (strike the listener first), and a listener whose partner looks down the street."""
     L = Level(17)
-    L.floor(0, -4, 62, 12)
-    L.rails(0, -4, 62, 12)
-    L.turner(0, 13, 0, style="LeftRight", look=6.0, ang=60, dist=10)
+    L.floor(0, -4, 76, 12)
+    L.rails(0, -4, 76, 12)
+    L.turner(0, 13, 0, style="LeftRight", look=30, ang=60, dist=10)
     L.wall(-3, 17, 0.5, 10, h=1.4)
-    L.turner(-4.8, 17, 0, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
+    L.wall(-4.5, 12.25, 3, 0.5, h=1.4)
+    L.wall(-4.5, 21.75, 3, 0.5, h=1.4)
+    L.turner(-4.6, 17, 0, style="LeftRight", look=30, ang=60, dist=10, hear=(10, 3))
     # The pair: the listener and a deaf guard back to back.
-    L.turner(-1.2, 31, 90, style="LeftRight", look=20, ang=60, dist=10, hear=(10, 3))
-    L.turner(1.2, 31, 270, style="LeftRight", look=20, ang=60, dist=10)
-    L.cover(0, 26, width=3)
-    L.turner(-3.5, 44, 0, style="LeftRight", look=20, ang=60, dist=10, hear=(12, 3))
-    L.turner(3.5, 44, 180, style="LeftRight", look=3.0, ang=60, dist=10)
-    L.end(0, 57)
+    L.turner(-1.1, 31, 270, style="LeftRight", look=30, ang=60, dist=10, hear=(10, 3))
+    L.turner(1.1, 31, 90, style="LeftRight", look=30, ang=60, dist=10)
+    # A listener facing away, its deaf partner looking down the street by turns.
+    L.turner(-3.5, 44, 0, style="LeftRight", look=30, ang=60, dist=10, hear=(12, 3))
+    L.turner(3.5, 46, 180, style="LeftRight", look=3.0, ang=60, dist=10)
+    # Last: a deaf sentry crossing in front of a listener who faces the gate.
+    L.patrol([(-4.5, 58, 270), (4.5, 58, 90)], speed=2.0, wait2=1.2, ang=60, dist=10)
+    L.turner(2.5, 65, 0, style="LeftRight", look=30, ang=60, dist=10, hear=(12, 3))
+    L.end(0, 71)
     L.run(0, 12)
     L.run(0, 24)
-    L.run(-1.2, 29.5)
-    L.run(1.2, 30.5)
-    L.run(-3.5, 43)
-    L.run(0, 59)
+    L.run(-0.4, 30)
+    L.run(0.4, 30.2)
+    L.run(-3.5, 42.8)
+    L.run(0, 52)
+    L.rest(1.0)
+    L.run(2.5, 63.8)
+    L.run(0, 73)
     return L
 
 
