@@ -18,6 +18,7 @@
 #include "game/flow/level_flow_scene_support.h"
 #include "game/ui/ui_death_screen.h"
 #include "game/ui/ui_end_node.h"
+#include "game/ui/ui_game_menu.h"
 #include "game/ui/ui_main_menu.h"
 
 namespace {
@@ -79,6 +80,12 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
     EXPECT_EQ(menu != nullptr, run.levelN > 0);
     EXPECT_EQ(GameController::instance()->gameStarted, run.levelN == 0);
 
+    if (run.levelN == 0) {
+        // The first level's hold hint fades while the finger is down.
+        RunFor(1.0f);
+        EXPECT_TRUE(UIConnector::GetGameMenu()->hideTutor);
+        EXPECT_LT(UIConnector::GetGameMenu()->alpha, 0.05f);
+    }
     RunUntil([] { return UIConnector::GetEndNode()->IsRevealed() || Runner()->dead; }, 60 * 20);
     ASSERT_FALSE(Runner()->dead) << run.scene << ": the recorded run was shot";
     ASSERT_TRUE(UIConnector::GetEndNode()->IsRevealed()) << run.scene << ": never finished";
