@@ -238,7 +238,43 @@ def level17():
     return L
 
 
-LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17}
+def level18():
+    """The order of strikes: a deaf guard watches the street with a listener beyond him. Strike
+    the near one and the listener turns to the noise; so take the jump pad onto the terrace, drop
+    in between them, and strike the listener first. Then the same choice again by a turner."""
+    L = Level(18)
+    L.floor(0, -4, 66, 12)
+    L.rails(0, -4, 66, 12)
+    L.turner(0, 12, 180, style="LeftRight", look=60, ang=60, dist=10)
+    L.turner(0, 20, 0, style="LeftRight", look=60, ang=60, dist=10, hear=(12, 3))
+    L.pad(4.3, 3)
+    L.floor(4.5, 8, 26, 3, y=2.5, depth=2.5)
+    # B: a listener facing away and a turner looking down the street by turns.
+    L.turner(-2.5, 38, 0, style="LeftRight", look=60, ang=60, dist=10, hear=(12, 3))
+    L.turner(2.5, 41, 180, style="LeftRight", look=3.0, ang=60, dist=10)
+    L.cover(0, 33, width=3)
+    # C: a deaf sentry crossing before the gate, a listener by the gate.
+    L.patrol([(-4.5, 50, 270), (4.5, 50, 90)], speed=2.0, wait2=1.0, ang=60, dist=10)
+    L.turner(-3, 56, 0, style="LeftRight", look=60, ang=60, dist=9, hear=(10, 3))
+    L.end(1, 61)
+    L.run(4.3, 3, radius=0.4)
+    L.run(4.5, 16)
+    L.run(1.0, 18.5)
+    L.hold(0, 20, 1.0)
+    L.run(0, 13)
+    L.run(-0.3, 32.4)
+    L.rest(1.0)
+    L.run(-2.2, 32.5, radius=0.3)
+    L.run(-2.5, 37)
+    L.run(2.5, 42)
+    L.run(2.3, 45)
+    L.rest(3.6)
+    L.run(-1, 52)
+    L.run(1, 62)
+    return L
+
+
+LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17, 18: level18}
 
 if __name__ == "__main__":
     write_materials()
