@@ -274,7 +274,44 @@ def level18():
     return L
 
 
-LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17, 18: level18}
+def level19():
+    """Rooftops: roofs with open gaps between them. A jump pad clears the first gap onto a
+    higher roof held by a listener and a turner; an edge jump drops to a lower roof where a loop
+    patrol circles past a listener; a last pad lifts the runner onto the roof of the gate."""
+    L = Level(19)
+    L.floor(0, -4, 15, 10)
+    L.rails(0, -4, 15, 10)
+    L.pad(0, 10.5)
+    L.floor(0, 18, 38, 10, y=2, depth=3)
+    L.turner(2.5, 25, 0, style="LeftRight", look=60, ang=60, dist=10, y=2, hear=(12, 3))
+    L.turner(-2.5, 31, 180, style="LeftRight", look=3.0, ang=60, dist=10, y=2)
+    L.floor(0, 41, 62, 12)
+    L.rails(0, 41, 62, 12)
+    L.wall(0, 50, 3, 3, h=1.4)
+    L.patrol([(-3.8, 46.2, 90), (3.8, 46.2, 0), (3.8, 53.8, 270), (-3.8, 53.8, 180)], cycled=True, speed=2.0,
+             wait1=0.2, turn=0.4, ang=60, dist=10)
+    L.turner(-3.5, 58, 0, style="LeftRight", look=60, ang=60, dist=9, hear=(10, 3))
+    L.pad(-1, 59)
+    L.floor(0, 64, 76, 10, y=3, depth=4)
+    L.turner(-2.5, 68, 0, style="LeftRight", look=60, ang=60, dist=9, y=3)
+    L.turner(2.5, 70, 0, style="LeftRight", look=60, ang=60, dist=9, y=3, hear=(10, 3))
+    L.end(0, 73, y=3)
+    L.run(0, 11)
+    L.hold(0.5, 24, 1.0)
+    L.run(2.5, 23.8)
+    L.run(3.5, 37)
+    L.run(3, 44)
+    L.run(-4.6, 45.5)
+    L.run(-4.6, 55)
+    L.run(-3.5, 57)
+    L.run(-1, 59.5)
+    L.run(2.5, 69)
+    L.run(-2.5, 67)
+    L.run(0, 75)
+    return L
+
+
+LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17, 18: level18, 19: level19}
 
 if __name__ == "__main__":
     write_materials()
