@@ -311,7 +311,43 @@ def level19():
     return L
 
 
-LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17, 18: level18, 19: level19}
+def level20():
+    """The chapter test, short and dense: a sentry that stops and looks with a listener behind
+    it, a jump pad over a wall into the gap between a listener and a deaf guard, then a square
+    two loop guards circle half a loop apart, watched by a turner and a listener at the gate."""
+    L = Level(20)
+    L.floor(0, -4, 66, 12)
+    L.rails(0, -4, 66, 12)
+    L.cover(-2.4, 9)
+    L.cover(2.4, 9)
+    L.patrol([(-4.5, 14, 180), (4.5, 14, 180)], speed=2.0, wait2=1.6, ang=60, dist=10)
+    L.turner(0, 19, 0, style="LeftRight", look=60, ang=60, dist=10, hear=(10, 3))
+    L.pad(0, 25)
+    L.wall(0, 28.5, 12, 0.5, h=1.4)
+    L.turner(2, 33, 0, style="LeftRight", look=60, ang=60, dist=10, hear=(10, 3))
+    L.turner(-2.2, 36, 0, style="LeftRight", look=60, ang=60, dist=10)
+    L.wall(0, 50, 3, 3, h=1.4)
+    loop = [(-3.8, 46.2, 90), (3.8, 46.2, 0), (3.8, 53.8, 270), (-3.8, 53.8, 180)]
+    L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=0)
+    L.patrol(loop, cycled=True, speed=2.0, wait1=0.2, turn=0.4, ang=60, dist=10, start=2)
+    L.turner(4.5, 57.5, 270, style="LeftRight", look=2.5, ang=60, dist=9)
+    L.turner(-4.2, 58, 0, style="LeftRight", look=60, ang=60, dist=9, hear=(10, 3))
+    L.end(1, 61)
+    L.run(-2.4, 8.4)
+    L.rest(1.0)
+    L.run(0, 18)
+    L.run(0, 26)
+    L.hold(1.8, 33.5, 0.8)
+    L.run(-2.2, 35)
+    L.run(0, 42)
+    L.run(2.5, 46.5)
+    L.run(4.4, 49)
+    L.run(4.2, 55.5)
+    L.run(2, 62)
+    return L
+
+
+LEVELS = {11: level11, 12: level12, 13: level13, 14: level14, 15: level15, 16: level16, 17: level17, 18: level18, 19: level19, 20: level20}
 
 if __name__ == "__main__":
     write_materials()
