@@ -20,6 +20,7 @@ ENVIRONMENT = {
 MATERIALS = {
     "ch2_floor": "#56405E",
     "ch2_floor_b": "#4D3855",
+    "ch2_roof": "#6F5A86",
     "ch2_wall": "#F4BE88",
     "ch2_cover": "#2FA596",
     "ch2_listener": "#FFD23F",
@@ -67,7 +68,8 @@ class Level:
     def floor(self, x, z0, z1, width, y=0.0, depth=1.0, stripes=True):
         length = z1 - z0
         zc = (z0 + z1) / 2
-        self._block("floor", "floor", [x, y, zc], [width, depth, length], "ch2_floor")
+        # Raised floors (terraces, roofs) are a bluer mauve, so heights read from the camera.
+        self._block("floor", "floor", [x, y, zc], [width, depth, length], "ch2_roof" if y > 0 else "ch2_floor")
         if stripes:
             z = z0 + 2
             while z < z1 - 1:
