@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/engine_wiring.h"
 #include "app/screenshot.h"
 #include "app/validate.h"
@@ -22,6 +23,7 @@
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
+#include "game/flow/level_route.h"
 #include "game/services/kit_wrapper.h"
 #include "kitbag/utils/d_log.h"
 
@@ -31,6 +33,10 @@ namespace {
 
 // A headless run without --frames stops here, so it always ends.
 constexpr long kDefaultHeadlessFrames = 600;
+// An autoplay run ends at its level's finish; this bounds one that never finishes.
+constexpr long kDefaultAutoplayFrames = 60L * 150;
+// Autoplay without --seed: replays are recorded and checked with this seed.
+constexpr unsigned kAutoplaySeed = 1;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "hushrun: %s\n", message.c_str());
@@ -77,7 +83,15 @@ int RunUntilDone(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     Application::persistentDataPath = dataDir;
     PlayerPrefs::SetDefaultFolder(dataDir);
-    if (options.seed) Random::InitState(*options.seed);
+    // --level: the run starts at that level, as if it had been reached.
+    if (options.level) {
+        PlayerPrefs::SetInt("LevelN_intPrefs", *options.level);
+        PlayerPrefs::Save();
+    }
+    if (options.seed)
+        Random::InitState(*options.seed);
+    else if (options.autoplay)
+        Random::InitState(kAutoplaySeed);
     Screen::SetResolution(options.width, options.height);
 
     Content::SetRoot(options.contentDir.empty() ? DefaultContentDir() : options.contentDir);
@@ -94,6 +108,21 @@ int RunUntilDone(const Options& options) {
     if (!options.replayFile.empty()) {
         timeline = InputTimeline::Load(options.replayFile, error);
         if (!timeline) return Fail(error);
+    }
+    std::optional<AutoplayWatch> watch;
+    game::LevelRoute::autopilot = false;
+    if (options.autoplay) {
+        AutoplayPlan plan;
+        const int level =
+            options.level ? *options.level : PlayerPrefs::GetInt("LevelN_intPrefs", 0);
+        if (!PlanAutoplay(options, level, plan, error)) return Fail(error);
+        if (plan.useRoute) {
+            game::LevelRoute::autopilot = true;
+        } else {
+            timeline = InputTimeline::Load(Content::FullPath(plan.replayPath), error);
+            if (!timeline) return Fail(error);
+        }
+        watch.emplace(plan);
     }
 
     // The SDK starts before the first scene, as the start scene waits for it.
@@ -113,8 +142,43 @@ int RunUntilDone(const Options& options) {
         if (status != 0) return Fail(error);
         ran = options.frames;
     } else if (options.headless) {
-        const long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-        for (; ran < frames && !Application::quitRequested; ++ran) Engine::Step();
+        const long frames = options.frames >= 0 ? options.frames
+                            : watch             ? kDefaultAutoplayFrames
+                                                : kDefaultHeadlessFrames;
+        if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error))
+            return Fail(error);
+        for (; ran < frames && !Application::quitRequested; ++ran) {
+            Engine::Step();
+            if (watch && watch->AfterFrame()) {
+                ++ran;
+                break;
+            }
+        }
+        InputRecorder::Stop();
+    } else if (watch) {
+        // A level playing itself in a window steps the same simulated clock as headless, so a
+        // replay plays exactly as CI checks it.
+        WindowConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        if (!Platform::OpenWindow(config, error))
+            return Fail("cannot open a window (" + error + "); use --headless to run without one");
+        if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error)) {
+            Platform::Close();
+            return Fail(error);
+        }
+        Audio::OpenDevice();
+        if (Application::targetFrameRate <= 0) Application::targetFrameRate = 60;
+        const long frames = options.frames >= 0 ? options.frames : kDefaultAutoplayFrames;
+        while (ran < frames && Platform::PumpEvents()) {
+            Engine::Step();
+            Platform::Present();
+            ++ran;
+            if (watch->AfterFrame()) break;
+        }
+        InputRecorder::Stop();
+        Audio::CloseDevice();
+        Platform::Close();
     } else {
         WindowConfig config;
         config.width = options.width;
@@ -133,6 +197,7 @@ int RunUntilDone(const Options& options) {
     }
 
     PrintSummary(ran);
+    if (watch) std::printf("%s\n", watch->Summary().c_str());
     return status;
 }
 
