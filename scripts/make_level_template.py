@@ -102,7 +102,7 @@ ui("startArea","Start Area","menu",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDel
    {"type":"UITouchArea","fields":{"onPress":[{"target":"#menu/UIMainMenu","method":"GameStart"}]}}])
 ui("logo","Logo","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-200],"sizeDelta":[1000,200]},
    [txt("HUSHRUN",170,"#FFFFFF","#3B1B5A",9,[0,-12]),{"type":"UILogoAppear"}])
-ui("menuLevel","Level","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-410],"sizeDelta":[800,120]},
+ui("menuLevel","Menu Level","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-410],"sizeDelta":[800,120]},
    [txt("LEVEL 1",96)])
 # ten progress points on a dark pill
 ui("bar","Progress","menu",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"pivot":[0.5,1],"anchoredPosition":[0,-550],"sizeDelta":[900,120]},
@@ -178,8 +178,8 @@ ui("deathSub","Subtitle","death",{"anchoredPosition":[0,-60],"sizeDelta":[1000,1
 # ---- pause
 ui("pause","Pause Screen","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[{"type":"UIPauseScreen"}],active=False)
 ui("pauseShade","Shade","pause",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[img(None,"#0B0E1AA0",True)])
-ui("pausePanel","Panel","pause",{"sizeDelta":[820,760]},[img("button","#2A2F48"),{"type":"EnableScaler"}])
-ui("pauseTitle","Title","pausePanel",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"anchoredPosition":[0,-120],"sizeDelta":[800,150]},[txt("PAUSED",120,ow=7,shadow=[0,-10])])
+ui("pausePanel","Panel","pause",{"sizeDelta":[820,760]},[img("panel"),{"type":"EnableScaler"}])
+ui("pauseTitle","Title","pausePanel",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"anchoredPosition":[0,-100],"sizeDelta":[800,150]},[txt("PAUSED",120,ow=7,shadow=[0,-10])])
 button("resumeBtn","Resume Button","pausePanel",{"anchoredPosition":[0,-20],"sizeDelta":[600,180]},"#3DD16F","pill",
        [{"target":"#pause/UIPauseScreen","method":"Return"}],label="RESUME",labelSize=92)
 button("restartBtn","Restart Button","pausePanel",{"anchoredPosition":[0,-230],"sizeDelta":[600,180]},"#FF9F1C","pill",
@@ -188,7 +188,7 @@ button("restartBtn","Restart Button","pausePanel",{"anchoredPosition":[0,-230],"
 # ---- rate panel
 ui("rate","Rate Panel","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[{"type":"UICustomRateUs"}],active=False)
 ui("rateShade","Shade","rate",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[img(None,"#0B0E1AA0",True)])
-ui("ratePanel","Panel","rate",{"sizeDelta":[860,860]},[img("button","#2A2F48"),{"type":"EnableScaler"}])
+ui("ratePanel","Panel","rate",{"sizeDelta":[860,860]},[img("panel_square"),{"type":"EnableScaler"}])
 ui("rateTitle","Title","ratePanel",{"anchorMin":[0.5,1],"anchorMax":[0.5,1],"anchoredPosition":[0,-130],"sizeDelta":[820,200]},[txt("ENJOYING\nHUSHRUN?",84,ow=6,shadow=[0,-8])])
 for i in range(5):
     ui("rateStar%d"%i,"Star","ratePanel",{"anchoredPosition":[-280+i*140,60],"sizeDelta":[120,120]},[img("star")])

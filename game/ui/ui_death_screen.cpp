@@ -8,7 +8,9 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/enemies/kills_manager.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/ui_connector.h"
 #include "game/services/kit_wrapper.h"
+#include "game/ui/ui_game_menu.h"
 #include "kitbag/runtime/singleton_timer.h"
 
 namespace game {
@@ -22,6 +24,9 @@ void UIDeathScreen::Appear() {
         engine::Tweens::Kill(group);
         engine::UiTweens::Fade(group, 1.0f, FADE_TIME);
     }
+    // The HUD steps aside for the screen, as it does for the results.
+    if (UIConnector::instance())
+        if (engine::Ref<UIGameMenu> hud = UIConnector::GetGameMenu()) hud->Disappear();
     kitbag::SingletonTimer::AddTimer(
         RESTART_DELAY,
         kitbag::SingletonTimer::Action::Bind<&UIDeathScreen::ReportAndRestart>(this));

@@ -28,8 +28,10 @@
 #include "game/ui/ui_death_screen.h"
 #include "game/ui/ui_end_node.h"
 #include "game/ui/ui_game_menu.h"
+#include "game/ui/ui_logo_appear.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_soon_initter.h"
 #include "kitbag/runtime/singleton_timer.h"
 #include "game/flow/level_flow_scene_support.h"
 
@@ -391,8 +393,27 @@ TEST_F(LevelFlowScene, ComingSoonSpawnsOverTheButtonColouredByTheSchemeAndGoes) 
     }
 }
 
+TEST_F(LevelFlowScene, SoonInitterSpawnsOverItselfWithoutRecolouring) {
+    Enter("level2", 1);
+    UIMainMenu* menu = Menu();
+    auto* initter = menu->itemsBtn->gameObject()->AddComponent<UISoonInitter>();
+    initter->animationComingSoon = menu->animationComingSoon;
+    initter->soonShift = engine::Vector3(0, 0.5f, 0);
+    engine::Text* authored = menu->animationComingSoon->GetComponentInChildren<engine::Text>(true);
+    initter->ComingSoonUpdate();
+    engine::Transform* self = initter->transform();
+    ASSERT_EQ(self->childCount(), 3) << "the icon, the caption and the copy";
+    engine::Transform* copy = self->GetChild(2);
+    EXPECT_NEAR((copy->position() - (self->position() + initter->soonShift)).magnitude(), 0.0f,
+                1e-3f);
+    EXPECT_EQ(copy->gameObject()->GetComponentInChildren<engine::Text>(true)->color,
+              authored->color);
+    RunFor(3.05f);
+    EXPECT_EQ(self->childCount(), 2);
+}
+
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
-    Enter("level1", 0);
+    Enter("level3", 2, false);
     SavePoint* save = FindObjectOfType<SavePoint>();
     ASSERT_NE(save, nullptr);
     engine::GameObject* glow = save->glow.Get();
@@ -470,6 +491,25 @@ TEST_F(LevelFlowScene, RatePanelRaisesThePromptOpensTheStoreAndRemembersItWasSho
     UICustomRateUs::SetRateShown(false);
     EXPECT_FALSE(UICustomRateUs::isRateShown());
     engine::Application::urlOpener = {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlowScene, LogoDropsInThenSettlesWithABounce) {
+    Enter("level2", 1);
+    auto* logo = engine::FindObjectOfType<UILogoAppear>();
+    ASSERT_NE(logo, nullptr);
+    engine::RectTransform* rt = logo->rect.Get();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_GT(rt->anchoredPosition().y, 1000.0f) << "starts high above its place";
+    EXPECT_NEAR(rt->localScale().y / rt->localScale().x, 1.3f / 0.7f, 0.05f) << "stretched";
+    RunFor(0.32f);
+    EXPECT_NEAR(rt->anchoredPosition().y, -200.0f, 1.0f) << "landed at its resting height";
+    RunFor(1.1f);
+    EXPECT_NEAR(rt->localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(rt->localScale().y, 1.0f, 1e-3f);
 }
 
 }  // namespace
