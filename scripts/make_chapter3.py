@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes chapter three's levels (scenes/level21.json ...) and its materials.
+
+Each level is one function: its layout, its guards and the route a good player takes (what
+--autoplay plays; `hushrun --autoplay --level N --record replays/levelN.jsonl` records the replay).
+Run it after editing a level, then record that level's replay again and watch it in a window.
+
+    python3 scripts/make_chapter3.py [21 22 ...]
+"""
+import json
+import os
+import sys
+
+from chapter3_lib import Level, write_materials
+
+# Route timings may be tried from the environment while tuning: CH3_TUNE='{"a": 1.5}'.
+TUNE = json.loads(os.environ.get("CH3_TUNE", "{}"))
+
+
+def t(name, default):
+    return TUNE.get(name, default)
+
+
+def level21():
+    """Glass Gate. The first tall wall turns see-through with nothing behind it that can shoot;
+    past the save point three lanes: the left one is watched for good, the middle guard turns
+    away now and then, the right one is walked by a patrol. Past the second tall wall a guard
+    looks across the yard: go round behind him. Past the third, a zig-zag corridor: wait behind
+    the wall for the guard in the first bend to look away, then follow the patrol in the second."""
+    L = Level(21)
+    L.floor(0, -9, 68, 12)
+    L.rails(0, -9, 68, 12)
+    # The yard: two guards looking away, struck from behind.
+    L.sentry(-2.5, 5.5, 0)
+    L.sentry(2.6, 6.5, 0)
+    L.tall_wall(0, 10)
+    L.save_point(0, 12.6)
+    # Three lanes.
+    L.wall(-2.2, 20, 0.4, 10)
+    L.wall(2.2, 20, 0.4, 10)
+    L.sentry(-4.1, 23.5, 180, dist=13)
+    L.cover(-1.05, 15.6, 1.6)
+    L.turner(0, 22.5, 180, style="LeftRight", look=2.4, offset=1.0, dist=12)
+    L.patrol([(4.1, 17, 180), (4.1, 24, 0)], speed=1.5, wait2=1.2, dist=12)
+    L.tall_wall(0, 27)
+    # The far yard.
+    L.sentry(-3.2, 32, 90)
+    L.sentry(3.2, 35.5, 0)
+    L.turner(0.5, 39, 180, style="RightLeft", look=2.0, offset=0.5)
+    L.tall_wall(0, 45)
+    L.save_point(0, 47.6)
+    # The zig-zag: in by the right, across, out by the left.
+    L.wall(-2, 51, 8, 0.5)
+    L.wall(2, 57, 8, 0.5)
+    L.turner(-4.2, 54, 90, style="LeftRight", look=2.2, offset=0.2, dist=13)
+    L.patrol([(-4.0, 60.2, 270), (4.0, 60.2, 90)], speed=1.4, wait2=1.0, dist=12, start=1)
+    L.end(0, 65.5)
+    # Route.
+    L.run(-2.4, 3.4)
+    L.run(2.4, 4.6)
+    L.rest(0.6)
+    L.run(0, 8.5, 0.35)
+    L.run(0, 12.6)
+    L.run(-1.1, 14.6, 0.35)
+    L.rest(t("c", 1.0))
+    L.run(0.3, 16.0, 0.4)
+    L.run(0, 20.0)
+    L.run(0, 26.0, 0.3)
+    L.run(0, 28.5)
+    L.run(-4.6, 30.5)
+    L.run(-4.0, 32.0)
+    L.run(2.8, 33.5)
+    L.run(1.0, 36.5)
+    L.run(0, 43.5, 0.3)
+    L.run(0, 47.6)
+    L.run(4.0, 50.2, 0.35)
+    L.rest(t("a", 3.2))
+    L.run(3.5, 53.5, 0.4)
+    L.run(-3.0, 54.3, 0.4)
+    L.run(-4.0, 56.0, 0.4)
+    L.run(-4.0, 57.8, 0.35)
+    L.rest(t("b", 0.5))
+    L.run(3.0, 60.0)
+    L.run(0, 66)
+    L.save()
+
+
+LEVELS = {21: level21}
+
+if __name__ == "__main__":
+    write_materials()
+    wanted = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
+    for n in wanted:
+        print(LEVELS[n]() or "level%d" % n)
