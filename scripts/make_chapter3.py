@@ -85,7 +85,72 @@ def level21():
     L.save()
 
 
-LEVELS = {21: level21}
+def level22():
+    """Twin Corridors. Two tight corridors side by side, a wall between them with a gap every
+    twelve metres; in each stretch one corridor is watched and the other can be taken, so the
+    runner crosses at the gaps: strike from behind, wait for a turn, hide from the patrol behind
+    the cover and follow it, and at the exit wait behind the last cover for the guard to look
+    away."""
+    L = Level(22)
+    L.floor(0, -9, 73, 8.4)
+    L.rails(0, -9, 73, 8.4)
+    for z0, z1 in ((4, 13), (15, 25), (27, 37), (39, 49), (51, 61)):
+        L.wall(0, (z0 + z1) / 2, 0.4, z1 - z0)
+    # A: left is open from behind, right is watched.
+    L.sentry(-2.1, 9, 0)
+    L.sentry(2.1, 11.5, 180, dist=13)
+    # B: right turns, left is watched.
+    L.turner(2.1, 23, 180, style="LeftRight", look=2.2, offset=0.5, dist=12)
+    L.sentry(-2.1, 23.5, 180, dist=13)
+    # C: a patrol on the left, hide from it behind the cover; right is watched.
+    L.save_point(-2.1, 27.6)
+    L.cover(-2.9, 29.6, 2.6)
+    L.patrol([(-2.1, 31.5, 180), (-2.1, 36.8, 0)], speed=1.5, wait2=1.0, dist=11)
+    L.sentry(2.1, 35, 180, dist=13)
+    # D: right from behind, left is watched.
+    L.sentry(2.1, 45.5, 0)
+    L.sentry(-2.1, 47, 180, dist=13)
+    # E: left from behind, right is watched.
+    L.sentry(-2.1, 57.5, 0)
+    L.sentry(2.1, 56, 180, dist=13)
+    # The exit.
+    L.cover(-2.9, 62.6, 2.6)
+    L.turner(0, 66.5, 180, style="LeftRight", look=2.0, offset=0.0, dist=12)
+    L.end(0, 70.5)
+    # Route.
+    L.run(-2.1, 3)
+    L.run(-2.1, 12.5)
+    L.run(-0.2, 14.0, 0.35)
+    L.run(1.3, 14.3, 0.4)
+    L.run(2.0, 12.6, 0.35)
+    L.rest(0.4)
+    L.run(2.1, 15.5, 0.35)
+    L.rest(t("a", 1.0))
+    L.run(2.1, 20.8, 0.4)
+    L.run(0.9, 25.6, 0.35)
+    L.run(-1.2, 26.0, 0.35)
+    L.run(-2.0, 24.7, 0.35)
+    L.rest(0.4)
+    L.run(-2.1, 27.6, 0.4)
+    L.run(-2.9, 29.0, 0.3)
+    L.rest(t("b", 1.0))
+    L.run(-0.9, 30.6, 0.4)
+    L.run(-1.8, 36.0, 0.4)
+    L.run(-0.6, 38.0, 0.35)
+    L.run(1.4, 38.4, 0.45)
+    L.run(2.1, 39.4, 0.5)
+    L.run(2.1, 44.2, 0.4)
+    L.run(0.9, 49.6, 0.35)
+    L.run(-1.0, 50.2, 0.35)
+    L.run(-2.1, 54.8, 0.4)
+    L.run(-2.9, 62.0, 0.3)
+    L.rest(t("d", 2.5))
+    L.run(-0.4, 64.0, 0.4)
+    L.run(0, 71.5)
+    L.save()
+
+
+LEVELS = {21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
