@@ -138,7 +138,16 @@ bool AutoplayWatch::AfterFrame() {
     if (inLevel) {
         game::GameController* gc = game::GameController::instance().Get();
         const bool dead = gc && gc->player.Get() && gc->player.Get()->dead;
-        if (dead && !wasDead_) ++deaths_;
+        if (dead && !wasDead_ && ++deaths_ == 1) {
+            // Where the first death happened, for the route's author.
+            auto routes = engine::FindObjectsOfType<game::LevelRoute>();
+            const engine::Vector3 p = gc->player.Get()->transform()->position();
+            firstDeath_ = " (the first at (" + Fixed(p.x, 1) + ", " + Fixed(p.y, 1) + ", " +
+                          Fixed(p.z, 1) + ")";
+            if (!routes.empty() && plan_.useRoute)
+                firstDeath_ += ", route step " + std::to_string(routes.front()->CurrentStep());
+            firstDeath_ += ")";
+        }
         wasDead_ = dead;
     }
     if (!finished_ && engine::PlayerPrefs::GetInt(kLevelKey, 0) != plan_.level) {
@@ -159,7 +168,22 @@ std::string AutoplayWatch::Summary() const {
              ", deaths " + std::to_string(deaths_) + ", level number now " +
              std::to_string(engine::PlayerPrefs::GetInt(kLevelKey, 0));
     else
-        s += "did not finish, deaths " + std::to_string(deaths_);
+        s += "did not finish, deaths " + std::to_string(deaths_) + firstDeath_;
+    if (!finished_ && plan_.useRoute) {
+        // Where the route stands, so its author sees which step never completed.
+        auto routes = engine::FindObjectsOfType<game::LevelRoute>();
+        if (!routes.empty()) {
+            const game::LevelRoute* r = routes.front();
+            s += ", route stopped at step " + std::to_string(r->CurrentStep()) + " of " +
+                 std::to_string(r->steps.size());
+            game::GameController* gc = game::GameController::instance().Get();
+            if (gc && gc->player.Get()) {
+                const engine::Vector3 p = gc->player.Get()->transform()->position();
+                s += " with the runner at (" + Fixed(p.x, 1) + ", " + Fixed(p.y, 1) + ", " +
+                     Fixed(p.z, 1) + ")";
+            }
+        }
+    }
     if (!makeUp_.empty()) s += "; " + makeUp_;
     return s;
 }

@@ -42,6 +42,7 @@ private:
     int kills_ = 0;
     int framesAfter_ = 0;
     std::string makeUp_;
+    std::string firstDeath_;
 };
 
 // hushrun --levels: every level of the loader's list autoplayed headless by a child run of this

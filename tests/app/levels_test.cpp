@@ -21,7 +21,7 @@ namespace {
 
 const std::string kContent = HUSHRUN_SOURCE_DIR "/content";
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string output;
     std::vector<nlohmann::json> events;  // events.jsonl of the run's data folder
@@ -30,7 +30,7 @@ struct Run {
 };
 
 // Runs hushrun with a fresh data folder; `timeline`, when given, is written there and replayed.
-Run RunLevel(const std::string& args, const std::string& timeline = "") {
+RunResult RunLevel(const std::string& args, const std::string& timeline = "") {
     char pattern[] = "/tmp/hushrun-levels-XXXXXX";
     const std::string data = mkdtemp(pattern);
     std::string cmd = std::string(HUSHRUN_BIN_DIR) +
@@ -40,7 +40,7 @@ Run RunLevel(const std::string& args, const std::string& timeline = "") {
         cmd += " --replay " + data + "/input.jsonl";
     }
     cmd += " 2>&1";
-    Run r;
+    RunResult r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 512> buf;
         while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
@@ -60,7 +60,7 @@ Run RunLevel(const std::string& args, const std::string& timeline = "") {
     return r;
 }
 
-std::vector<nlohmann::json> Named(const Run& r, const std::string& name) {
+std::vector<nlohmann::json> Named(const RunResult& r, const std::string& name) {
     std::vector<nlohmann::json> out;
     for (const auto& e : r.events)
         if (e.value("event", "") == name) out.push_back(e);
@@ -84,10 +84,19 @@ std::string Stem(const std::string& path) {
 const char* kTapThenNothing =
     "{\"frame\": 90, \"touch\": \"down\", \"id\": 0, \"x\": 270, \"y\": 288}\n"
     "{\"frame\": 93, \"touch\": \"up\", \"id\": 0, \"x\": 270, \"y\": 288}\n";
-// A press that drags straight up the screen (toward +z) and never lets go.
-const char* kStraightAhead =
-    "{\"frame\": 90, \"touch\": \"down\", \"id\": 0, \"x\": 270, \"y\": 288}\n"
-    "{\"frame\": 91, \"touch\": \"move\", \"id\": 0, \"x\": 270, \"y\": 420}\n";
+// A press that drags straight up the screen (toward +z) and holds, at full speed. A restarted
+// level waits for a fresh press, so every five seconds the finger lifts for two frames and
+// presses again.
+std::string StraightAhead(int frames) {
+    std::string t;
+    const std::string at = ", \"id\": 0, \"x\": 270, \"y\": ";
+    for (int f = 90; f < frames; f += 300) {
+        t += "{\"frame\": " + std::to_string(f) + ", \"touch\": \"down\"" + at + "288}\n";
+        t += "{\"frame\": " + std::to_string(f + 1) + ", \"touch\": \"move\"" + at + "420}\n";
+        t += "{\"frame\": " + std::to_string(f + 298) + ", \"touch\": \"up\"" + at + "420}\n";
+    }
+    return t;
+}
 
 TEST(LevelReplays, EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder) {
     const auto scenes = LevelScenes();
@@ -96,7 +105,7 @@ TEST(LevelReplays, EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder) {
         SCOPED_TRACE("level " + std::to_string(level) + " (" + scenes[level] + ")");
         EXPECT_TRUE(
             std::filesystem::exists(kContent + "/replays/" + Stem(scenes[level]) + ".jsonl"));
-        const Run r = RunLevel("--autoplay --level " + std::to_string(level));
+        const RunResult r = RunLevel("--autoplay --level " + std::to_string(level));
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("(" + Stem(scenes[level]) + ", replay): finished"),
                   std::string::npos)
@@ -114,7 +123,7 @@ TEST(LevelReplays, TheFirstFiveLevelsDoNotFinishWithoutInput) {
     for (size_t level = 0; level < std::min<size_t>(5, scenes.size()); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         // 20 seconds of play after the starting tap.
-        const Run r =
+        const RunResult r =
             RunLevel("--level " + std::to_string(level) + " --frames 1300", kTapThenNothing);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Named(r, "level_completed").empty()) << r.output;
@@ -124,20 +133,22 @@ TEST(LevelReplays, TheFirstFiveLevelsDoNotFinishWithoutInput) {
 
 TEST(LevelReplays, RunningStraightAheadIntoTheGuardsGetsTheRunnerShot) {
     const auto scenes = LevelScenes();
-    ASSERT_GE(scenes.size(), 6u);
-    for (int level = 1; level <= 5; ++level) {
+    ASSERT_GE(scenes.size(), 10u);
+    // Five levels whose straight line runs into a cone.
+    for (int level : {2, 3, 5, 6, 7}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const Run r =
-            RunLevel("--level " + std::to_string(level) + " --frames 1300", kStraightAhead);
+        const RunResult r =
+            RunLevel("--level " + std::to_string(level) + " --frames 2400", StraightAhead(2400));
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Named(r, "level_completed").empty()) << r.output;
         const auto failed = Named(r, "level_failed");
         ASSERT_FALSE(failed.empty()) << r.output;
         EXPECT_EQ(failed[0].value("level", -1), level + 1);  // reported 1-based
-        // The restart skips the menu: the same held finger plays the next attempt at once, and
-        // it is shot again.
+        // The restart skips the menu: the next press plays at once (no second menu, so no second
+        // start report), and it is shot again.
         EXPECT_EQ(r.hasMenuAfter, 0);
         EXPECT_GE(failed.size(), 2u) << r.output;
+        EXPECT_EQ(Named(r, "level_started").size(), 1u);
         EXPECT_EQ(r.levelAfter, level);
     }
 }
@@ -151,7 +162,7 @@ TEST(LevelReplays, LevelNumbersPastTheLastCycleAsTheLoaderSays) {
         const int entry = game::LevelLoader::SceneIndexFor(level, count);
         EXPECT_EQ(entry, (level - 1) % (count - 1) + 1);
         const std::string stem = Stem(scenes[static_cast<size_t>(entry)]);
-        const Run r = RunLevel("--autoplay --level " + std::to_string(level));
+        const RunResult r = RunLevel("--autoplay --level " + std::to_string(level));
         EXPECT_NE(r.output.find("scene " + stem), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("(" + stem + ", replay): finished"), std::string::npos) << r.output;
         EXPECT_EQ(r.levelAfter, level + 1);

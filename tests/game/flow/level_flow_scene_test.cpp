@@ -108,6 +108,44 @@ TEST_F(LevelFlowScene, FinishingTheFirstLevelReportsAdvancesAndRevealsInTurn) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelN_intPrefs", -1), 1);
 }
 
+TEST_F(LevelFlowScene, RevealShowsItsBlocksInTurnWithTheirWaits) {
+    Enter("level1", 0);
+    End()->killsN.SetValue(0);
+    ReachEnd();
+    UIEndNode* end = End();
+    struct Seen {
+        engine::Transform* t;
+        double at = -1;
+        float firstScale = 0;
+    };
+    Seen seen[] = {{end->levelLabelRT.Get()},
+                   {end->outfitRT.Get()},
+                   {end->killsRT.Get()},
+                   {end->nextBtn->transform()}};
+    double interactableAt = -1;
+    const double t0 = engine::Time::time;
+    RunUntil([&] {
+        for (Seen& s : seen)
+            if (s.at < 0 && s.t->gameObject()->activeSelf()) {
+                s.at = engine::Time::time - t0;
+                s.firstScale = s.t->localScale().x;
+            }
+        if (interactableAt < 0 && end->nextBtn->interactable)
+            interactableAt = engine::Time::time - t0;
+        return end->IsRevealed();
+    });
+    for (const Seen& s : seen) {
+        ASSERT_GE(s.at, 0);
+        EXPECT_LT(s.firstScale, 0.9f) << "pops in from 0.6 (seen a frame into the pop)";
+    }
+    EXPECT_NEAR(seen[1].at - seen[0].at, 0.4, 0.04) << "the outfit block after 0.4 s";
+    // 20 bar steps of 0.025 s and 0.3 s after the kills; 0 kills wait 0.1 s, the money 0.2 s.
+    EXPECT_GT(seen[2].at - seen[1].at, 0.2 + 20 * 0.025 - 0.01);
+    EXPECT_NEAR(seen[3].at - seen[2].at, 0.3 + 0.1 + 0.2, 0.06);
+    EXPECT_NEAR(interactableAt - seen[3].at, 0.2, 0.04) << "Next takes presses 0.2 s later";
+    EXPECT_NEAR(end->shade->color.a, 104.0f / 255.0f, 1e-3f) << "the shade dims";
+}
+
 TEST_F(LevelFlowScene, OutfitBarCountsUpAndWrapsOnOverflow) {
     struct Case {
         float stored, increase;
@@ -413,7 +451,7 @@ TEST_F(LevelFlowScene, SoonInitterSpawnsOverItselfWithoutRecolouring) {
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
-    Enter("level3", 2, false);
+    Enter("level10", 10, false);  // the first level with a save point
     SavePoint* save = FindObjectOfType<SavePoint>();
     ASSERT_NE(save, nullptr);
     engine::GameObject* glow = save->glow.Get();
