@@ -150,7 +150,65 @@ def level22():
     L.save()
 
 
-LEVELS = {21: level21, 22: level22}
+def level23():
+    """Windows. A tight corridor between two side rooms; guards in the rooms look in through the
+    windows and their cones cross the corridor as beams of light. Pass a beam on the side it
+    does not reach, wait for the turning one to look away, step into a room to strike from
+    behind, and go round through the left room when a guard holds the corridor itself."""
+    L = Level(23)
+    L.floor(0, -9, 64, 16)
+    L.rails(0, -9, 64, 16)
+    for z0, z1 in ((4, 9.8), (14.2, 22.8), (25.2, 34.8), (37.2, 44.8), (47.2, 54)):
+        L.wall(-2.2, (z0 + z1) / 2, 0.4, z1 - z0)
+        L.wall(2.2, (z0 + z1) / 2, 0.4, z1 - z0)
+    # First windows: the left beam reaches half the corridor, the right one all of it when
+    # the right guard looks in.
+    L.sentry(-5.5, 12, 90, dist=12)
+    L.turner(5.5, 12, 270, style="LeftRight", look=2.5, offset=0.5, dist=14, ang=80)
+    # Second: only the right looks in; the left room's guard looks at its own wall.
+    L.sentry(5.0, 24, 270, dist=12)
+    L.sentry(-4.5, 24, 270)
+    L.save_point(0, 29)
+    # Third: the left beam, and a guard in the right room looking away from the window.
+    L.sentry(-5.5, 36, 90, dist=12)
+    L.sentry(5.0, 36, 90)
+    # Fourth: a guard holds the corridor; round through the left room.
+    L.sentry(0, 52, 180, dist=10)
+    L.sentry(-5.0, 50.5, 0)
+    L.sentry(5.0, 44, 180, dist=12)
+    # The way out.
+    L.sentry(-3.0, 58.5, 0)
+    L.turner(3.2, 58, 270, style="LeftRight", look=2.0, offset=0.3, dist=11)
+    L.end(0, 62)
+    # Route.
+    L.run(1.3, 3.0)
+    L.run(1.3, 6.6, 0.35)
+    L.rest(t("a", 3.0))
+    L.run(1.3, 14.5, 0.4)
+    L.run(-1.3, 21.0, 0.4)
+    L.run(-1.3, 26.5, 0.4)
+    L.run(0, 29.0)
+    L.run(1.3, 34.0, 0.4)
+    L.run(3.2, 36.0, 0.4)
+    L.run(3.9, 36.0, 0.3)
+    L.rest(0.4)
+    L.run(1.4, 36.0, 0.4)
+    L.run(1.3, 44.6, 0.4)
+    L.run(-1.0, 45.6, 0.4)
+    L.run(-3.4, 45.9, 0.4)
+    L.run(-5.0, 49.3, 0.35)
+    L.rest(0.4)
+    L.run(-5.2, 54.8, 0.4)
+    L.run(-1.6, 55.4, 0.4)
+    L.run(0, 53.1, 0.35)
+    L.rest(0.4)
+    L.run(-2.9, 57.3, 0.35)
+    L.rest(t("b", 0.4))
+    L.run(0, 63)
+    L.save()
+
+
+LEVELS = {23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
