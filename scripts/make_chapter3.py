@@ -208,7 +208,69 @@ def level23():
     L.save()
 
 
-LEVELS = {23: level23, 21: level21, 22: level22}
+def level24():
+    """Light Under the Door. Four tall walls, one door each, and behind every door a guard who
+    turns between looking out through it and looking away: his cone spills through the door
+    onto this side, so the light tells when to go. Between the doors: go round a guard looking
+    across, hide from a patrol, and strike the listening guard before the one he would hear."""
+    L = Level(24)
+    L.floor(0, -9, 64, 12)
+    L.rails(0, -9, 64, 12)
+    for k, z in enumerate((8, 22, 36, 50)):
+        L.tall_wall(0, z)
+        L.turner(0, z + 4.5, 180, style="LeftRight" if k % 2 == 0 else "RightLeft", look=2.4,
+                 offset=0.4 * k, dist=12)
+    # Room one: one looks across (go round behind him), one looks away.
+    L.sentry(-2.6, 17, 90)
+    L.sentry(3.5, 19.5, 0)
+    # Room two: a patrol crosses; hide behind the cover, then follow.
+    L.save_point(-3.5, 27.5)
+    L.cover(2.6, 29.6, 3.0)
+    L.patrol([(-4.5, 32.2, 270), (4.5, 32.2, 90)], speed=1.8, wait2=0.8, dist=11, start=1)
+    L.sentry(-3.5, 34.2, 0)
+    # Room three: the guard on the right listens; strike him first.
+    L.sentry(-2.2, 45, 0)
+    L.sentry(2.2, 47, 0, hear=(5.5, 3))
+    L.end(0, 61)
+    # Route: each door on the turn.
+    L.run(0, 3.5, 0.35)
+    L.rest(t("a", 2.5))
+    L.run(0, 11.8, 0.4)
+    L.run(0, 13.6, 0.35)
+    L.rest(0.3)
+    L.run(-4.6, 15.5, 0.4)
+    L.run(-3.6, 17.2, 0.35)
+    L.rest(0.3)
+    L.run(3.5, 18.5, 0.35)
+    L.rest(0.3)
+    L.run(0, 17.5, 0.35)
+    L.rest(t("b", 1.0))
+    L.run(0, 25.8, 0.4)
+    L.run(0, 27.6, 0.35)
+    L.rest(0.3)
+    L.run(2.5, 29.0, 0.3)
+    L.rest(t("c", 1.0))
+    L.run(-3.5, 33.1, 0.35)
+    L.rest(0.3)
+    L.run(0, 31.5, 0.35)
+    L.rest(t("d", 1.0))
+    L.run(0, 39.8, 0.4)
+    L.run(0, 41.6, 0.35)
+    L.rest(0.3)
+    L.run(2.2, 45.9, 0.35)
+    L.rest(0.4)
+    L.run(-2.2, 44.0, 0.35)
+    L.rest(0.4)
+    L.run(0, 45.5, 0.35)
+    L.rest(t("e", 1.0))
+    L.run(0, 53.8, 0.4)
+    L.run(0, 55.6, 0.35)
+    L.rest(0.3)
+    L.run(0, 62)
+    L.save()
+
+
+LEVELS = {24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
