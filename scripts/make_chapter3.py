@@ -270,7 +270,68 @@ def level24():
     L.save()
 
 
-LEVELS = {24: level24, 23: level23, 21: level21, 22: level22}
+def level25():
+    """The Grid. A hall of square pillars with narrow alleys between them; guards at the far end
+    look down three of the four columns, a row is swept from the side, and the open column holds
+    a guard looking away and one who turns. Wait in a cross alley for the turn, then come out
+    behind the three watchers. Past a save point and a tall wall, two last guards in a tight
+    corridor."""
+    L = Level(25)
+    L.floor(0, -9, 56, 12)
+    L.rails(0, -9, 56, 12)
+    for x in (-3.6, 0, 3.6):
+        for z in (8, 11.6, 15.2, 18.8, 22.4, 26):
+            L.wall(x, z - 1, 2, 2)
+    # Watchers at the far end, looking down columns one, three and four.
+    L.sentry(-5.3, 28.4, 180, dist=13)
+    L.sentry(1.8, 28.4, 180, dist=13)
+    L.sentry(5.3, 28.4, 180, dist=13)
+    # Row three is swept from the right; the low beam of row one from the left.
+    L.sentry(6.0, 16.0, 270, dist=7)
+    L.sentry(-6.0, 8.8, 90, dist=10)
+    # Column two: one looks away, one turns.
+    L.sentry(-1.8, 13.4, 0)
+    L.turner(-1.8, 23.2, 180, style="LeftRight", look=2.4, offset=0.6, dist=11)
+    L.save_point(0, 31.5)
+    L.tall_wall(0, 35)
+    # The corridor after the wall.
+    L.wall(-3.75, 44, 4.5, 16)
+    L.wall(3.75, 44, 4.5, 16)
+    L.cover(-0.6, 39.6, 1.6)
+    L.turner(0, 46.5, 180, style="RightLeft", look=2.2, offset=0.2, dist=12)
+    L.sentry(0, 50.2, 0)
+    L.end(0, 54)
+    # Route: up column two.
+    L.run(-1.8, 5.0, 0.4)
+    L.run(-1.8, 12.8, 0.35)
+    L.rest(0.5)
+    L.run(-1.8, 16.0, 0.4)
+    L.run(-1.6, 16.0, 0.3)
+    L.rest(t("a", 2.3))
+    L.run(-1.8, 16.4, 0.4)
+    L.run(-1.8, 24.2, 0.35)
+    L.rest(0.3)
+    L.run(-1.8, 29.6, 0.4)
+    L.run(-5.2, 29.6, 0.35)
+    L.rest(0.3)
+    L.run(1.8, 29.6, 0.35)
+    L.rest(0.3)
+    L.run(5.2, 29.6, 0.35)
+    L.rest(0.3)
+    L.run(0, 31.5, 0.4)
+    L.run(0, 37.6, 0.35)
+    L.run(-0.6, 39.0, 0.35)
+    L.rest(t("b", 1.5))
+    L.run(0.9, 40.3, 0.4)
+    L.run(0, 45.2, 0.35)
+    L.rest(0.3)
+    L.run(0, 49.0, 0.35)
+    L.rest(0.3)
+    L.run(0, 55)
+    L.save()
+
+
+LEVELS = {25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
