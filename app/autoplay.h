@@ -28,6 +28,8 @@ public:
     // After each frame; true once the run may end (some seconds after the finish, so the
     // results screen and its events are written).
     bool AfterFrame();
+    // The level's scene has been up since the last frame.
+    bool InLevel() const { return surveyed_; }
     // The one-line summary printed at the end of the run.
     std::string Summary() const;
 

@@ -131,7 +131,18 @@ int RunUntilDone(const Options& options) {
     if (first.empty()) return Fail("the build list in project.json is empty");
     if (!SceneManager::LoadSceneNow(first, LoadSceneMode::Single, error))
         return Fail("cannot start in scene '" + first + "': " + error);
+    // An autoplay's replay and recording count frames from the level's own start, so a change
+    // to what comes before it (the start scene, the SDK's start-up) leaves every replay valid.
+    std::optional<InputTimeline> levelTimeline;
+    if (watch) levelTimeline.swap(timeline);
     if (timeline) InputReplay::Start(std::move(*timeline));
+    bool levelInputStarted = false;
+    auto startLevelInput = [&]() -> bool {
+        if (levelInputStarted || !watch || !watch->InLevel()) return true;
+        levelInputStarted = true;
+        if (levelTimeline) InputReplay::Start(std::move(*levelTimeline));
+        return options.recordFile.empty() || InputRecorder::Start(options.recordFile, error);
+    };
 
     int status = 0;
     long ran = 0;
@@ -145,7 +156,8 @@ int RunUntilDone(const Options& options) {
         const long frames = options.frames >= 0 ? options.frames
                             : watch             ? kDefaultAutoplayFrames
                                                 : kDefaultHeadlessFrames;
-        if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error))
+        if (!watch && !options.recordFile.empty() &&
+            !InputRecorder::Start(options.recordFile, error))
             return Fail(error);
         for (; ran < frames && !Application::quitRequested; ++ran) {
             Engine::Step();
@@ -153,6 +165,7 @@ int RunUntilDone(const Options& options) {
                 ++ran;
                 break;
             }
+            if (!startLevelInput()) return Fail(error);
         }
         InputRecorder::Stop();
     } else if (watch) {
@@ -163,10 +176,6 @@ int RunUntilDone(const Options& options) {
         config.height = options.height;
         if (!Platform::OpenWindow(config, error))
             return Fail("cannot open a window (" + error + "); use --headless to run without one");
-        if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error)) {
-            Platform::Close();
-            return Fail(error);
-        }
         Audio::OpenDevice();
         if (Application::targetFrameRate <= 0) Application::targetFrameRate = 60;
         const long frames = options.frames >= 0 ? options.frames : kDefaultAutoplayFrames;
@@ -175,6 +184,11 @@ int RunUntilDone(const Options& options) {
             Platform::Present();
             ++ran;
             if (watch->AfterFrame()) break;
+            if (!startLevelInput()) {
+                Audio::CloseDevice();
+                Platform::Close();
+                return Fail(error);
+            }
         }
         InputRecorder::Stop();
         Audio::CloseDevice();

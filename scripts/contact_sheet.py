@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Renders an overview of every level into one PNG: for each level of the level loader's list,
-a screenshot from the starting camera once play has begun (its replay played up to --frame),
+a screenshot from the starting camera once play has begun (the level playing itself by its
+route up to --frame),
 tiled in level order, left to right, top to bottom.
 
     scripts/contact_sheet.py [--bin build/bin/hushrun] [--out levels.png] [--size 270x480]
@@ -103,12 +104,9 @@ def main():
             shot = os.path.join(tmp, stem + '.png')
             data = os.path.join(tmp, 'data-' + stem)
             os.mkdir(data)
-            cmd = [args.bin, '--level', str(level), '--data-dir', data, '--content', args.content,
-                   '--frames', str(args.frame), '--screenshot', shot, '--size', args.size,
-                   '--seed', '1', '--log-level', 'Error']
-            replay = os.path.join(args.content, 'replays', stem + '.jsonl')
-            if os.path.exists(replay):
-                cmd += ['--replay', replay]
+            cmd = [args.bin, '--autoplay', '--route', '--level', str(level), '--data-dir', data,
+                   '--content', args.content, '--frames', str(args.frame), '--screenshot', shot,
+                   '--size', args.size, '--log-level', 'Error']
             done = subprocess.run(cmd, capture_output=True, text=True)
             if done.returncode != 0 or not os.path.exists(shot):
                 sys.stderr.write('%s: no screenshot (%s)\n' % (stem, (done.stderr or done.stdout).strip()))

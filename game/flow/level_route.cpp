@@ -8,7 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/ui_connector.h"
 #include "game/player/character.h"
+#include "game/ui/ui_end_node.h"
 
 namespace game {
 
@@ -115,6 +117,11 @@ bool LevelRoute::Reached(const RouteStep& s) const {
 
 void LevelRoute::Update() {
     if (!autopilot) return;
+    // Once the results show, the finger lets go, as a player's would before pressing Next.
+    if (UIEndNode* end = UIConnector::GetEndNode().Get(); end && end->IsShowing()) {
+        if (fingerDown_) Lift();
+        return;
+    }
     const float dt = engine::Time::deltaTime;
     sinceStart_ += dt;
     if (sinceStart_ < startDelay) return;

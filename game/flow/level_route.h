@@ -9,7 +9,8 @@
 // - Hold: hold and steer toward `point` for `seconds`, arrived or not.
 // - Release: lift the finger and let `seconds` pass (hiding, waiting for a guard's turn).
 // - Wait: keep the finger as it is for `seconds`.
-// After the last step the finger keeps steering toward the last point.
+// After the last step the finger keeps steering toward the last point; once the results show it
+// lets go.
 #pragma once
 
 #include <vector>
