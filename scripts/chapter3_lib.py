@@ -7,7 +7,7 @@ guards and the orange runner stand out on the teal floor; the light cones read o
 import json
 import os
 
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+CONTENT = os.environ.get("CH3_CONTENT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 FOG = "#C9BCF2"
 ENVIRONMENT = {

@@ -331,7 +331,130 @@ def level25():
     L.save()
 
 
-LEVELS = {25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
+def level26():
+    """The Rampart. Everything at once on a long route: hide from a patrol in the yard and
+    follow it, climb the rampart, strike along the walkway on top, drop into the lower yard,
+    strike the listening guard before his neighbour, and take the jump pad over the high wall
+    to land behind the last guards."""
+    L = Level(26)
+    L.floor(0, -9, 12, 12)
+    L.rails(0, -9, 12, 12)
+    # The yard: a patrol crosses; hide behind the cover, then follow it.
+    L.cover(0, 4.6, 2.4)
+    L.patrol([(-4.2, 7.5, 270), (4.2, 7.5, 90)], speed=1.8, wait2=0.8, dist=11)
+    # The rampart: climbed at z 12, walked on top from 15 to 30 at height 3.
+    L.climb(0, 12)
+    L.floor(0, 15, 30, 12, y=3)
+    L.rails(0, 15, 30, 12, y=3)
+    L.sentry(-2.5, 19, 0, y=3)
+    L.sentry(4.2, 27.6, 0, y=3)
+    L.turner(2.5, 25, 180, style="LeftRight", look=2.2, offset=0.5, dist=11, y=3)
+    # The lower yard.
+    L.floor(0, 30, 62, 12)
+    L.rails(0, 30, 62, 12)
+    L.sentry(-3.0, 35.5, 0)
+    L.sentry(2.8, 37.5, 0, hear=(5.5, 3))
+    L.sentry(0, 41.8, 180, dist=11)
+    # The high wall, flown over from the pad.
+    L.pad(-3.5, 41.5)
+    L.wall(0, 44, 12, 0.6, h=2.6)
+    L.sentry(-3.5, 50, 0)
+    L.sentry(1.5, 53, 0, hear=(5, 3))
+    L.turner(-1.0, 56.5, 180, style="RightLeft", look=2.0, offset=0.2, dist=11)
+    L.end(0, 60)
+    # Route.
+    L.run(0.3, 3.9, 0.3)
+    L.rest(t("a", 4.5))
+    L.run(2.5, 6.0, 0.4)
+    L.run(0, 11.0, 0.4)
+    L.run(0, 16.0, 0.5, y=3)
+    L.run(-2.5, 17.9, 0.35, y=3)
+    L.rest(0.4)
+    L.run(0.5, 20.5, 0.4, y=3)
+    L.rest(t("b", 1.0))
+    L.run(2.5, 26.1, 0.35, y=3)
+    L.rest(0.4)
+    L.run(1.0, 31.0, 0.5)
+    L.run(2.8, 36.4, 0.35)
+    L.rest(0.4)
+    L.run(-3.0, 34.4, 0.35)
+    L.rest(0.4)
+    L.run(-3.5, 40.0, 0.4)
+    L.run(-3.5, 47.0, 0.6)
+    L.run(1.5, 51.9, 0.35)
+    L.rest(0.4)
+    L.run(-3.5, 48.9, 0.35)
+    L.rest(t("c", 3.5))
+    L.run(-1.0, 57.6, 0.35)
+    L.rest(0.3)
+    L.run(0, 61)
+    L.save()
+
+
+def level27():
+    """Islands. Floors over the void: strike across the first island, jump the gap, slip past
+    the patrol on the narrow second one, take the jump pad up to the high third island and
+    strike the listening guard before his neighbour, leap off its edge down to the last island
+    and time the two turning guards behind its tall wall."""
+    L = Level(27)
+    # Island one.
+    L.floor(0, -9, 10, 10)
+    L.rails(0, -9, 10, 10)
+    L.sentry(-2.5, 5.0, 0)
+    L.sentry(2.5, 6.5, 0)
+    L.turner(0, 9.0, 180, style="LeftRight", look=2.2, offset=0.4, dist=11)
+    # Island two, narrow, after a 2 m gap.
+    L.floor(0, 12, 26, 7, stripes=True)
+    L.patrol([(-2.3, 17.5, 270), (2.3, 17.5, 90)], speed=1.6, wait2=0.8, dist=10)
+    L.sentry(-2.0, 22.5, 0)
+    L.pad(1.5, 24.2)
+    # Island three, high.
+    L.floor(0, 29, 44, 10, y=3)
+    L.rails(0, 29, 44, 10, y=3)
+    L.save_point(1.5, 35.5, y=3)
+    L.sentry(-2.5, 38.0, 0, y=3)
+    L.sentry(2.5, 40.5, 0, y=3, hear=(5.5, 3))
+    L.sentry(-3.8, 42.5, 90, y=3, dist=9)
+    # Island four, low, after the drop.
+    L.floor(0, 46, 64, 12)
+    L.rails(0, 46, 64, 12)
+    L.tall_wall(0, 51)
+    L.turner(-1.5, 56, 180, style="LeftRight", look=2.2, offset=0.2, dist=11)
+    L.turner(2.0, 59.5, 180, style="RightLeft", look=2.0, offset=0.6, dist=11)
+    L.end(0, 62.5)
+    # Route.
+    L.run(-2.5, 3.9, 0.35)
+    L.rest(0.3)
+    L.run(2.5, 5.4, 0.35)
+    L.rest(t("a", 1.0))
+    L.run(0, 8.0, 0.4)
+    L.rest(0.3)
+    L.run(0, 13.5, 0.5)
+    L.run(0, 14.5, 0.4)
+    L.rest(t("b", 1.0))
+    L.run(-2.0, 21.4, 0.4)
+    L.rest(0.3)
+    L.run(1.5, 24.2, 0.6)
+    L.run(1.5, 33.0, 0.8, y=3)
+    L.run(2.5, 39.4, 0.35, y=3)
+    L.rest(0.3)
+    L.run(-2.5, 36.9, 0.35, y=3)
+    L.rest(0.3)
+    L.run(-2.5, 41.0, 0.4, y=3)
+    L.run(-2.8, 42.5, 0.35, y=3)
+    L.rest(0.3)
+    L.run(0, 47.5, 0.6)
+    L.run(0, 49.5, 0.4)
+    L.rest(t("c", 1.0))
+    L.run(-1.5, 54.9, 0.35)
+    L.rest(0.3)
+    L.run(2.0, 58.4, 0.35)
+    L.rest(0.3)
+    L.run(0, 63.5)
+    L.save()
+
+
+LEVELS = {27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
