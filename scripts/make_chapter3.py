@@ -402,7 +402,7 @@ def level27():
     L.rails(0, -9, 10, 10)
     L.sentry(-2.5, 5.0, 0)
     L.sentry(2.5, 6.5, 0)
-    L.turner(0, 9.0, 180, style="LeftRight", look=2.2, offset=0.4, dist=11)
+    L.turner(0, 9.3, 0, style="LeftRight", look=2.6, offset=3.0, dist=10)
     # Island two, narrow, after a 2 m gap.
     L.floor(0, 12, 26, 7, stripes=True)
     L.patrol([(-2.3, 17.5, 270), (2.3, 17.5, 90)], speed=1.6, wait2=0.8, dist=10)
@@ -426,8 +426,8 @@ def level27():
     L.run(-2.5, 3.9, 0.35)
     L.rest(0.3)
     L.run(2.5, 5.4, 0.35)
-    L.rest(t("a", 1.0))
-    L.run(0, 8.0, 0.4)
+    L.rest(t("a", 0.3))
+    L.run(0, 8.2, 0.4)
     L.rest(0.3)
     L.run(0, 13.5, 0.5)
     L.run(0, 14.5, 0.4)
@@ -454,7 +454,47 @@ def level27():
     L.save()
 
 
-LEVELS = {27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
+def level28():
+    """Crossings. Four patrols walk across the hall one behind the other, each row with a cover
+    in front of it: hide, let the patrol walk past and away, then run it down from behind. Two
+    guards watch along the second and fourth rows, so those are crossed on the far side. Past
+    the save point and the tall wall, the listening guard first, then the turning one."""
+    L = Level(28)
+    L.floor(0, -9, 64, 12)
+    L.rails(0, -9, 64, 12)
+    rows = (8, 17, 26, 35)
+    for k, z in enumerate(rows):
+        L.cover(0, z - 2.2, 2.4)
+        L.patrol([(-4.5, z, 270), (4.5, z, 90)], speed=1.6 + 0.15 * k, wait2=0.6, dist=10, start=k % 2)
+    L.sentry(-5.6, 18.4, 90, dist=9)
+    L.sentry(5.6, 36.4, 270, dist=9)
+    L.save_point(0, 38.6)
+    L.tall_wall(0, 41)
+    L.sentry(-3.0, 46.5, 0)
+    L.sentry(2.4, 49, 0, hear=(5.5, 3))
+    L.turner(0, 55, 180, style="LeftRight", look=2.2, offset=0.3, dist=10)
+    L.end(0, 60)
+    # Route: each row from behind its cover.
+    for k, z in enumerate(rows):
+        L.run(0, z - 2.8, 0.35)
+        L.rest(t("r%d" % k, 1.0))
+        L.run(t("x%d" % k, 2.0), z + 0.6, 0.45)
+        L.rest(0.3)
+    L.run(0, 38.6, 0.4)
+    L.run(0, 42.5, 0.4)
+    L.run(2.4, 47.9, 0.35)
+    L.rest(0.4)
+    L.run(-3.0, 45.4, 0.35)
+    L.rest(0.4)
+    L.run(0, 49.0, 0.35)
+    L.rest(t("e", 1.0))
+    L.run(0, 53.9, 0.35)
+    L.rest(0.3)
+    L.run(0, 61)
+    L.save()
+
+
+LEVELS = {28: level28, 27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
