@@ -519,8 +519,9 @@ def level27():
 
 def level28():
     """Crossings. Four patrols walk across the hall one behind the other, each row with a cover
-    in front of it: hide, let the patrol walk past and away, then run it down from behind. Two
-    guards watch along the second and fourth rows, so those are crossed on the far side. Past
+    in front of it: hide, let the patrol walk past, and cross behind it (or run it down). Two
+    guards watch along the second and fourth rows, so those are crossed on the side they do not
+    reach. Past
     the save point and the tall wall, the listening guard first, then the turning one."""
     L = Level(28)
     L.floor(0, -9, 64, 12)
@@ -536,12 +537,13 @@ def level28():
     L.sentry(-3.0, 46.5, 0)
     L.sentry(2.4, 49, 0, hear=(5.5, 3))
     L.turner(0, 55, 180, style="LeftRight", look=2.2, offset=0.3, dist=10)
+    L.sentry(-3.4, 57.4, 0)
     L.end(0, 60)
     # Route: each row from behind its cover.
     for k, z in enumerate(rows):
         L.run(0, z - 2.8, 0.35)
-        L.rest(t("r%d" % k, 1.0))
-        L.run(t("x%d" % k, 2.0), z + 0.6, 0.45)
+        L.rest(t("r%d" % k, 0.2 if k == 0 else 1.0))
+        L.run(t("x%d" % k, -2.0 if k == 3 else 2.0), z + 0.6, 0.45)
         L.rest(0.3)
     L.run(0, 38.6, 0.4)
     L.run(0, 42.5, 0.4)
