@@ -559,7 +559,91 @@ def level28():
     L.save()
 
 
-LEVELS = {28: level28, 27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
+def level30():
+    """The Citadel, the finale: the chapter in one run. Two guards to strike in the yard, a door
+    whose guard looks out through it, twin corridors with a turning guard in the open one, a
+    climb to the battlement where the listening guard goes first, a jump pad over the high
+    wall into the last yard, and a corridor with a beam through its window before the gate."""
+    L = Level(30)
+    # The yard and the first door.
+    L.floor(0, -9, 31, 12)
+    L.rails(0, -9, 31, 12)
+    L.sentry(-2.6, 4.5, 0)
+    L.sentry(2.6, 6.0, 0)
+    L.tall_wall(0, 10)
+    L.turner(0, 14.5, 180, style="LeftRight", look=2.4, offset=0.8, dist=12)
+    L.save_point(-3.5, 13.5)
+    # Twin corridors.
+    L.wall(0, 22, 0.4, 12)
+    L.sentry(-2.6, 19.0, 0)
+    L.turner(-2.6, 26.0, 180, style="RightLeft", look=2.2, offset=0.4, dist=11)
+    L.sentry(2.6, 25.5, 180, dist=12)
+    # The battlement: climbed at 31, walked at height 3 to 44.
+    L.climb(0, 31)
+    L.floor(0, 34, 44, 12, y=3)
+    L.rails(0, 34, 44, 12, y=3)
+    L.sentry(-2.4, 37.5, 0, y=3)
+    L.sentry(2.4, 39.5, 0, y=3, hear=(5.5, 3))
+    L.pad(0, 42.2, y=3)
+    # The last yard behind the high wall.
+    L.floor(0, 44, 80, 12)
+    L.rails(0, 44, 80, 12)
+    L.wall(0, 47, 12, 0.6, h=2.6)
+    L.sentry(-2.8, 54.5, 0)
+    L.sentry(2.8, 56.5, 0)
+    L.save_point(0, 58.5)
+    # The window corridor.
+    L.wall(-2.2, 62.0, 0.4, 4)
+    L.wall(-2.2, 69.5, 0.4, 7)
+    L.wall(2.2, 66.5, 0.4, 13)
+    L.sentry(-5.2, 65.0, 90, dist=12)
+    L.turner(0, 71.0, 180, style="LeftRight", look=2.2, offset=0.2, dist=10)
+    L.sentry(3.0, 75.2, 0)
+    L.end(0, 78.0)
+    # Route.
+    L.run(-2.6, 3.4, 0.35)
+    L.rest(0.3)
+    L.run(2.6, 4.9, 0.35)
+    L.rest(0.3)
+    L.run(0, 4.5, 0.4)
+    L.rest(t("a", 2.0))
+    L.run(0, 13.6, 0.4)
+    L.rest(0.3)
+    L.run(-2.6, 16.5, 0.4)
+    L.run(-2.6, 18.0, 0.35)
+    L.rest(0.3)
+    L.run(-2.6, 19.8, 0.35)
+    L.rest(t("b", 1.0))
+    L.run(-2.6, 25.0, 0.35)
+    L.rest(0.3)
+    L.run(-1.5, 29.5, 0.4)
+    L.run(0, 30.5, 0.5)
+    L.run(0, 35.0, 0.6, y=3)
+    L.run(2.4, 38.4, 0.35, y=3)
+    L.rest(0.4)
+    L.run(-2.4, 36.4, 0.35, y=3)
+    L.rest(0.4)
+    L.run(0, 40.0, 0.4, y=3)
+    L.run(0, 42.2, 0.6, y=3)
+    L.run(0, 51.0, 0.8)
+    L.run(-2.8, 53.4, 0.35)
+    L.rest(0.3)
+    L.run(2.8, 55.4, 0.35)
+    L.rest(0.3)
+    L.run(0.8, 58.5, 0.4)
+    L.run(1.2, 62.0, 0.4)
+    L.rest(t("c", 1.0))
+    L.run(1.2, 68.0, 0.4)
+    L.run(0, 69.9, 0.35)
+    L.rest(0.3)
+    L.run(1.0, 73.6, 0.4)
+    L.run(3.0, 74.3, 0.35)
+    L.rest(0.3)
+    L.run(0, 79)
+    L.save()
+
+
+LEVELS = {30: level30, 28: level28, 27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
