@@ -643,7 +643,75 @@ def level30():
     L.save()
 
 
-LEVELS = {30: level30, 28: level28, 27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
+def level29():
+    """The Loop. Vault the crates at the gate, then a patrol walks a loop round the block in the
+    courtyard: wait for it to pass the near corner and follow it round, striking it from behind;
+    the guard at the far left corner looks along the far side, so come at him from below. Climb the terrace, strike along it,
+    leap off its end and take the last three, the listening one first."""
+    L = Level(29)
+    L.floor(0, -9, 31, 12)
+    L.rails(0, -9, 31, 12)
+    for x in (-3.2, 0.0, 3.2):
+        i = L._id("crate")
+        L.objects.append({"prefab": "prefabs/obstacle_vault.json", "id": i, "transform": {"position": [x, 0, 5.0]}})
+    # The courtyard: a block, a patrol looping round it, two corner guards.
+    L.wall(0, 17.5, 4, 7)
+    L.patrol([(-3.8, 12.0, 270), (3.8, 12.0, 0), (3.8, 24.8, 90), (-3.8, 24.8, 180)], cycled=True,
+             speed=1.8, wait1=0.3, wait2=0.3, dist=10, start=0)
+    L.sentry(-4.6, 28.5, 90, dist=9)
+    L.sentry(4.6, 28.8, 0)
+    # The terrace.
+    L.climb(0, 31)
+    L.floor(0, 34, 47, 12, y=3)
+    L.rails(0, 34, 47, 12, y=3)
+    L.sentry(-2.5, 38.0, 0, y=3)
+    L.sentry(2.5, 41.5, 0, y=3)
+    L.turner(0, 45.0, 180, style="LeftRight", look=2.2, offset=0.4, dist=10, y=3)
+    # The last yard.
+    L.floor(0, 49, 68, 12)
+    L.rails(0, 49, 68, 12)
+    L.save_point(0, 52)
+    L.sentry(-2.4, 57.5, 0)
+    L.sentry(2.4, 59.5, 0, hear=(5.5, 3))
+    L.turner(0, 63.0, 180, style="RightLeft", look=2.0, offset=0.3, dist=10)
+    L.sentry(-3.6, 64.4, 0)
+    L.end(0, 66)
+    # Route.
+    L.run(0, 2.0, 0.4)
+    L.run(0, 8.0, 0.5)
+    L.run(-1.0, 9.2, 0.35)
+    L.rest(t("a", 1.0))
+    L.run(-3.8, 13.0, 0.5)
+    L.run(-3.8, 20.0, 0.5)
+    L.run(-3.0, 25.0, 0.5)
+    L.rest(t("b", 0.3))
+    L.run(-4.4, 27.4, 0.35)
+    L.rest(0.3)
+    L.run(3.4, 27.7, 0.35)
+    L.rest(0.3)
+    L.run(0, 30.0, 0.5)
+    L.run(0, 35.0, 0.6, y=3)
+    L.run(-2.5, 36.9, 0.35, y=3)
+    L.rest(0.3)
+    L.run(2.5, 40.4, 0.35, y=3)
+    L.rest(t("c", 1.0))
+    L.run(0, 43.9, 0.35, y=3)
+    L.rest(0.3)
+    L.run(0, 50.0, 0.6)
+    L.run(0, 52.0, 0.4)
+    L.run(2.4, 58.4, 0.35)
+    L.rest(0.4)
+    L.run(-2.4, 56.4, 0.35)
+    L.rest(0.4)
+    L.run(0, 60.0, 0.35)
+    L.rest(t("d", 1.0))
+    L.run(0, 61.9, 0.35)
+    L.rest(0.3)
+    L.run(0, 67)
+    L.save()
+
+
+LEVELS = {29: level29, 30: level30, 28: level28, 27: level27, 26: level26, 25: level25, 24: level24, 23: level23, 21: level21, 22: level22}
 
 if __name__ == "__main__":
     write_materials()
