@@ -86,8 +86,17 @@ class Level:
         if stripes:
             z = z0 + 2
             while z < z1 - 1:
-                self._block("floor", "band", [x, y + 0.005, z], [width + 0.02, 0.01, 0.8], "ch3_floor_b")
+                self.band(x, z, width, y)
                 z += 4
+
+    # A painted band across the floor: looks only, no collider (a walking guard's feet would
+    # catch on a step of a few millimetres).
+    def band(self, x, z, width, y=0.0):
+        i = self._id("band")
+        self.objects.append({"id": i, "name": "Band",
+                             "transform": {"position": [x, y + 0.003, z], "scale": [width + 0.02, 0.004, 0.8]},
+                             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+                                            {"type": "MeshRenderer", "fields": {"materials": ["materials/ch3_floor_b.json"]}}]})
 
     # A low wall on the Wall layer: it blocks sight (the guards look 0.25 above their feet).
     def wall(self, x, z, sx, sz, h=0.8, y=0.0):
