@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -172,6 +173,7 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+extern "C" __attribute__((noinline)) void GuardsMarker() { asm volatile(""); }
 void BM_GuardsFrame(benchmark::State& state) {
     const int guards = static_cast<int>(state.range(0));
     Engine::Reset();
@@ -186,6 +188,7 @@ void BM_GuardsFrame(benchmark::State& state) {
     long rayCount = 0, allocs = 0, maxAllocs = 0, mismatches = 0, otherCollider = 0, hits = 0;
     double maxDiff = 0;
     long fallbacks = 0;
+    GuardsMarker();
     for (auto _ : state) {
         for (int frame = 0; frame < 600; ++frame) {
             rays.clear();
@@ -203,6 +206,7 @@ void BM_GuardsFrame(benchmark::State& state) {
             maxAllocs = std::max(maxAllocs, frameAllocs);
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             rayCount += static_cast<long>(rays.size());
+            if (getenv("GUARDS_FRAME_ONLY")) continue;
             // The same rays through raw Bullet alone.
             const auto r0 = Clock::now();
             for (const Ray& r : rays) {
@@ -229,6 +233,7 @@ void BM_GuardsFrame(benchmark::State& state) {
                 w.staticRayFastPath = true;
                 if (f != g || (f && fast.collider != general.collider)) {
                     ++otherCollider;
+                    fprintf(stderr, "MISMATCH o=(%.6f %.6f %.6f) d=(%.6f %.6f %.6f) len=%f mask=%d f=%d g=%d fd=%f gd=%f fc=%p gc=%p\n", r.origin.x, r.origin.y, r.origin.z, r.direction.x, r.direction.y, r.direction.z, r.maxDistance, r.mask, f, g, fast.distance, general.distance, (void*)fast.collider, (void*)general.collider);
                 } else if (f) {
                     const double dd = std::fabs(fast.distance - general.distance);
                     maxDiff = std::max(maxDiff, dd);

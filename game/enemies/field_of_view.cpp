@@ -77,6 +77,13 @@ void FieldOfView::DrawFieldOfView() {
     const float yaw = transform()->eulerAngles().y;
     viewPoints_.clear();
     ratios_.clear();
+    // The most points a sweep can give: every ray, and an edge pair between each two. Room for
+    // them up front, so a cone that meets more corners later does not grow its arrays mid-game.
+    const size_t most = stepCount <= 0 ? 1 : 3 * static_cast<size_t>(stepCount) + 1;
+    if (viewPoints_.capacity() < most) {
+        viewPoints_.reserve(most);
+        ratios_.reserve(most);
+    }
     if (stepCount <= 0) {
         // Nothing to divide the opening by: one ray along the middle.
         const ViewCastInfo cast = ViewCast(yaw);
@@ -104,6 +111,12 @@ void FieldOfView::DrawFieldOfView() {
     engine::Mesh& mesh = *viewMesh;
     const size_t n = viewPoints_.size();
     mesh.Clear();
+    if (mesh.vertices.capacity() < most + 1) {
+        mesh.vertices.reserve(most + 1);
+        mesh.uv.reserve(most + 1);
+        mesh.normals.reserve(most + 1);
+        mesh.triangles.reserve(3 * most);
+    }
     mesh.vertices.resize(n + 1);
     mesh.uv.resize(n + 1);
     mesh.vertices[0] = engine::Vector3::zero;

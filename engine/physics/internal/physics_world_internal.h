@@ -22,6 +22,7 @@
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/internal/exact_rays.h"
 #include "engine/physics/static_ray_index.h"
 
 // The system's Bullet is built in single precision; our conversions assume it.
@@ -156,6 +157,8 @@ public:
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     // World pose of the collider's shape.
     static btTransform ShapePose(const ColliderState& s);
+    // A box, sphere or capsule collider's shape for the exact ray tests; false for a mesh.
+    static bool PrimitiveOf(const ColliderState& s, exact_rays::Primitive& p);
     static bool ContainsPoint(const ColliderState& s, const btVector3& p);
     static btVector3 ClosestPoint(const ColliderState& s, const btVector3& p);
 
