@@ -206,7 +206,7 @@ void BM_GuardsFrame(benchmark::State& state) {
             maxAllocs = std::max(maxAllocs, frameAllocs);
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             rayCount += static_cast<long>(rays.size());
-            if (getenv("GUARDS_FRAME_ONLY")) continue;
+            if (getenv("GUARDS_FRAME_ONLY")) { rawMs.push_back(1); continue; }
             // The same rays through raw Bullet alone.
             const auto r0 = Clock::now();
             for (const Ray& r : rays) {

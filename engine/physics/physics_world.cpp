@@ -795,6 +795,12 @@ uint32_t PhysicsWorld::BodyLayers() {
 bool PhysicsWorld::ClipRay(const btVector3& from, const btVector3& dir, float& maxDistance) const {
     btVector3 lo, hi;
     broadphase_->getBroadphaseAabb(lo, hi);
+    // Both ends inside: nothing to cut (most rays).
+    const btVector3 to = from + dir * maxDistance;
+    if (from.x() >= lo.x() && from.y() >= lo.y() && from.z() >= lo.z() && from.x() <= hi.x() &&
+        from.y() <= hi.y() && from.z() <= hi.z() && to.x() >= lo.x() && to.y() >= lo.y() &&
+        to.z() >= lo.z() && to.x() <= hi.x() && to.y() <= hi.y() && to.z() <= hi.z())
+        return true;
     float tMin = 0, tMax = maxDistance;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(dir[i]) < 1e-12f) {

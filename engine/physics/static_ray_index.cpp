@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/physics_world_internal.h"
@@ -93,14 +94,14 @@ void StaticRayIndex::Clear() {
     entries_.clear();
     nodes_.clear();
     order_.clear();
-    candidates_.clear();
-    batchRadius_ = -1;
+    ++generation_;
+    lastFrom_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     dirty_ = false;
 }
 
 void StaticRayIndex::Rebuild() {
     dirty_ = false;
-    batchRadius_ = -1;
+    ++generation_;
     entries_.clear();
     for (ColliderState* s : members_) {
         if (!s->object || !s->shape) continue;
@@ -166,10 +167,23 @@ int StaticRayIndex::Build(int begin, int end) {
     return index;
 }
 
-void StaticRayIndex::Gather(const btVector3& centre, float radius) {
-    candidates_.clear();
-    batchFrom_ = centre;
-    batchRadius_ = radius;
+StaticRayIndex::Batch& StaticRayIndex::SlotOf(const btVector3& from) {
+    if (batches_.empty()) {
+        batches_.resize(kBatchSlots);
+        // Room for a typical cone's neighbourhood, so lists seldom grow in play.
+        for (Batch& b : batches_) b.list.reserve(32);
+    }
+    uint32_t bits[3];
+    std::memcpy(bits, &from.x(), sizeof bits);
+    const uint32_t h = bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u;
+    return batches_[(h >> 8) % kBatchSlots];
+}
+
+void StaticRayIndex::Gather(Batch& batch, const btVector3& centre, float radius) {
+    batch.list.clear();
+    batch.from = centre;
+    batch.radius = radius;
+    batch.generation = generation_;
     if (nodes_.empty()) return;
     int stack[64];
     int top = 0;
@@ -184,7 +198,7 @@ void StaticRayIndex::Gather(const btVector3& centre, float radius) {
         }
         for (int i = node.right; i < node.right + node.count; ++i) {
             const Entry& e = entries_[static_cast<size_t>(i)];
-            if (BoxNearSphere(e.lo, e.hi, centre, radius)) candidates_.push_back(i);
+            if (BoxNearSphere(e.lo, e.hi, centre, radius)) batch.list.push_back({e.lo, e.hi, i});
         }
     }
 }
@@ -200,25 +214,22 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
     ray.mask = mask;
     ray.hitTriggers = hitTriggers;
     for (int i = 0; i < 3; ++i) ray.inv[i] = dir[i] == 0 ? LARGE : 1.0f / dir[i];
-    // The ray as Bullet's broadphase sees it (its segment's own direction and length).
     ray.to = from + dir * length;
-    btVector3 rayDir = ray.to - from;
-    rayDir.normalize();
-    for (int i = 0; i < 3; ++i)
-        ray.rayInv[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / rayDir[i];
-    ray.lambdaMax = rayDir.dot(ray.to - from);
     const btVector3& inv = ray.inv;
     bool found = false;
-    // A second ray from the same point: cull once for every ray from there.
+    // Rays from a point met before use its list; a second ray in a row from a new point culls
+    // one for every ray from there.
     const bool again = from == lastFrom_;
     lastFrom_ = from;
-    if (again) {
-        if (!(from == batchFrom_ && length <= batchRadius_)) {
-            if (candidates_.capacity() < entries_.size()) candidates_.reserve(entries_.size());
-            Gather(from, length);
-        }
-        for (int i : candidates_) {
-            if (TestEntry(entries_[static_cast<size_t>(i)], ray, hit)) found = true;
+    Batch& batch = SlotOf(from);
+    const bool listed =
+        batch.generation == generation_ && batch.from == from && length <= batch.radius;
+    if (listed || again) {
+        if (!listed) Gather(batch, from, length);
+        for (const Candidate& c : batch.list) {
+            float t = 0;
+            if (!EnterBox(c.lo, c.hi, from, inv, hit.fraction * length, t)) continue;
+            if (TestEntry(entries_[static_cast<size_t>(c.entry)], ray, hit)) found = true;
         }
         return found;
     }
@@ -238,7 +249,10 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
         const Node& node = nodes_[static_cast<size_t>(p.node)];
         if (node.left < 0) {
             for (int i = node.right; i < node.right + node.count; ++i) {
-                if (TestEntry(entries_[static_cast<size_t>(i)], ray, hit)) found = true;
+                const Entry& e = entries_[static_cast<size_t>(i)];
+                float t = 0;
+                if (!EnterBox(e.lo, e.hi, from, inv, hit.fraction * length, t)) continue;
+                if (TestEntry(e, ray, hit)) found = true;
             }
             continue;
         }
@@ -268,12 +282,20 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
 bool StaticRayIndex::TestEntry(const Entry& e, const Ray& ray, StaticRayHit& hit) const {
     const btVector3& from = ray.from;
     const float length = ray.length;
-    float t = 0;
-    if (!EnterBox(e.lo, e.hi, from, ray.inv, hit.fraction * length, t)) return false;
     const ColliderState& s = *e.state;
     const Collider* c = s.owner;
     if (c->isTrigger && !ray.hitTriggers) return false;
     if (!((ray.mask >> (c->gameObject()->layer & 31)) & 1u)) return false;
+    if (!ray.bulletTerms) {
+        // The ray as Bullet's broadphase takes it (its segment's own direction and length),
+        // worked out once per ray and only when an entry gets this far.
+        btVector3 rayDir = ray.to - from;
+        rayDir.normalize();
+        for (int i = 0; i < 3; ++i)
+            ray.rayInv[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / rayDir[i];
+        ray.lambdaMax = rayDir.dot(ray.to - from);
+        ray.bulletTerms = true;
+    }
     if (!BulletSeesObject(*s.object, from, ray.rayInv, ray.lambdaMax)) return false;
     if (e.mesh) {
         // Triangles: Bullet's own test, on this one object.
@@ -292,6 +314,7 @@ bool StaticRayIndex::TestEntry(const Entry& e, const Ray& ray, StaticRayHit& hit
         hit.collider = s.owner;
         return true;
     }
+    float t = 0;
     btVector3 n;
     if (!exact_rays::Cast(e.shape, e.pose, from, ray.dir, length, t, n)) return false;
     // A hit right at the ray's end counts, as in the general query.

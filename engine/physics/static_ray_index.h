@@ -65,17 +65,36 @@ private:
     // One ray's terms, worked out once for every entry it meets.
     struct Ray {
         btVector3 from, dir, inv, to;
-        btVector3 rayInv;  // as Bullet's broadphase takes the segment
-        float length = 0, lambdaMax = 0;
+        float length = 0;
         uint32_t mask = 0;
         bool hitTriggers = true;
+        // As Bullet's broadphase takes the segment; set on first use.
+        mutable bool bulletTerms = false;
+        mutable btVector3 rayInv;
+        mutable float lambdaMax = 0;
+    };
+    // A shared list's entry: its box kept beside the others for a quick sweep.
+    struct Candidate {
+        btVector3 lo, hi;
+        int entry = 0;
+    };
+
+    // The shared list of the rays from one point: good for rays from `from` no longer than
+    // `radius` while the tree of `generation` stands. Kept in slots by the point, so a guard that
+    // stands and turns finds its list again next frame.
+    struct Batch {
+        btVector3 from{0, 0, 0};
+        float radius = -1;
+        uint32_t generation = 0;
+        std::vector<Candidate> list;
     };
 
     void Rebuild();
     int Build(int begin, int end);
-    // The entries whose boxes reach within `radius` of `centre`, into candidates_.
-    void Gather(const btVector3& centre, float radius);
-    // Tests entry i; true when it gives a hit nearer than `hit`.
+    // The entries whose boxes reach within `radius` of `centre`, into the batch.
+    void Gather(Batch& batch, const btVector3& centre, float radius);
+    Batch& SlotOf(const btVector3& from);
+    // Tests an entry whose box the ray meets; true when it gives a hit nearer than `hit`.
     bool TestEntry(const Entry& e, const Ray& ray, StaticRayHit& hit) const;
 
     std::vector<ColliderState*> members_;
@@ -84,12 +103,10 @@ private:
     std::vector<Node> nodes_;
     std::vector<int> order_;
     bool dirty_ = false;
-    // The shared list of rays from one point: valid for rays from `batchFrom_` no longer than
-    // `batchRadius_` while the tree stands.
-    std::vector<int> candidates_;
+    static constexpr int kBatchSlots = 256;
+    std::vector<Batch> batches_;
+    uint32_t generation_ = 1;  // of the tree; bumped by every rebuild
     btVector3 lastFrom_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
-    btVector3 batchFrom_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
-    float batchRadius_ = -1;
     mutable long fallbacks_ = 0;
 };
 
