@@ -7,6 +7,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/render/sprite.h"
+#include "game/enemies/guard_content_check.h"
 #include "game/player/controls_content_check.h"
 #include "game/player/runner_content_check.h"
 
@@ -33,11 +34,13 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
         engine::GameObject* root = engine::Assets::LoadPrefab(path, errors);
         game::RunnerContentCheck::CheckPrefab(path, root, errors);
         game::ControlsContentCheck::CheckPrefab(path, root, errors);
+        game::GuardContentCheck::CheckPrefab(path, root, errors);
     }
     for (const std::string& path : Content::ListFiles("scenes"))
         Content::CheckFile(path, errors, [&](const std::vector<engine::GameObject*>& objects) {
             game::RunnerContentCheck::Check(path, objects, errors);
             game::ControlsContentCheck::CheckScene(path, objects, errors);
+            game::GuardContentCheck::Check(path, objects, errors);
         });
     // Sprites and animation are read by their own loaders; their errors name file and key.
     // Their lines are "file: what"; the file becomes a content path again.

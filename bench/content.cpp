@@ -158,7 +158,7 @@ void TimeFlat(const std::string& path, double& check, double& load) {
     auto t1 = Clock::now();
     std::string error;
     ok = SceneManager::LoadSceneNow(path, LoadSceneMode::Single, error) && ok;
-    SceneManager::UnloadAll();
+    SceneManagerInternal::UnloadAll();
     auto t2 = Clock::now();
     if (!ok) throw std::runtime_error(errors.empty() ? error : errors.front().ToString());
     check += std::chrono::duration<double>(t1 - t0).count();

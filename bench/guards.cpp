@@ -4,8 +4,10 @@
 // time raw Bullet rayTest needs for the very same rays on the same world (the baseline of the
 // ratio). Every ray is also checked against Bullet's general query.
 //
-// The guards are driven by a small stand-in (BenchGuard) that turns them and casts the sight ray
-// as the guard's sight test does; the real guard component can take its place.
+// The guards are the game's own Enemy components with their FieldOfView cones; a small driver
+// (GuardTurner) only turns each one at its rate, since a guard's own turns are half circles. The
+// guards never fire (their fire delay is endless), so the runner keeps running all along. A guard
+// casts its sight ray only while the runner is within its range and angle, as in the game.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -27,7 +29,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/enemy.h"
 #include "game/enemies/field_of_view.h"
+#include "game/flow/game_controller.h"
+#include "game/player/character.h"
 
 namespace {
 
@@ -57,22 +62,15 @@ public:
     }
 };
 
-// Stands in for the guard: turns at its rate and casts its line of sight to the player from
-// 0.25 above its feet, as far as the player, against the walls.
-class BenchGuard : public Behaviour {
-    HUSHRUN_TYPE(BenchGuard, Behaviour)
+// Turns its guard at its rate about the vertical (the guard's own sight test does the rest).
+class GuardTurner : public Behaviour {
+    HUSHRUN_TYPE(GuardTurner, Behaviour)
 public:
     float yaw = 0;
     float rate = 0;  // degrees per second
     void Update() override {
         yaw += rate * Time::deltaTime;
         transform()->SetEulerAngles({0, yaw, 0});
-        const Vector3 from = transform()->position();
-        Vector3 offset = gPlayer->position() - from;
-        const float length = offset.magnitude();
-        offset.y = 0;
-        RaycastHit hit;
-        Physics::Raycast(from + Vector3{0, 0.25f, 0}, offset.normalized(), hit, length, WALL_MASK);
     }
 };
 
@@ -112,6 +110,13 @@ void BuildLevel(int guards) {
     body->constraints = RigidbodyConstraints::FreezeRotation;
     player->AddComponent<BenchRunner>()->body = body;
     gPlayer = player->transform();
+    // What the guards look at: the game's character, switched off (the bench runner moves it).
+    auto* character = player->AddComponent<game::Character>();
+    character->SetEnabled(false);
+    GameObject* services = GameObject::Create("services");
+    auto* controller = services->AddComponent<game::GameController>();
+    controller->player = character;
+    controller->gameStarted = true;
     Lcg rng{12345};
     for (int i = 0; i < guards; ++i) {
         const int cell = (i * 389) % 576;
@@ -121,24 +126,28 @@ void BuildLevel(int guards) {
         GameObject* guard = GameObject::Create("guard");
         guard->transform()->SetPosition(
             {cx + radius * std::cos(angle), 0, cz + radius * std::sin(angle)});
-        auto* g = guard->AddComponent<BenchGuard>();
+        auto* g = guard->AddComponent<GuardTurner>();
         g->yaw = static_cast<float>((37 * i) % 360);
         g->rate = (10 + 30 * rng.Next()) * (rng.Next() < 0.5f ? -1.0f : 1.0f);
         guard->transform()->SetEulerAngles({0, g->yaw, 0});
+        auto* enemy = guard->AddComponent<game::Enemy>();
+        enemy->visionDistance = 20;  // a sight range of 10, the cone's radius
+        enemy->visionAng = 90;
+        enemy->lookTime = 1e9f;  // its own turns would be half circles: the turner turns it
+        enemy->fireDelay = 1e9f;
+        enemy->wallsMask = WALL_MASK;
         GameObject* cone = GameObject::Create("cone");
         cone->transform()->SetParent(guard->transform(), false);
         cone->transform()->SetLocalPosition({0, 0.1f, 0});
         auto* filter = cone->AddComponent<MeshFilter>();
         cone->AddComponent<MeshRenderer>();
         auto* fov = cone->AddComponent<game::FieldOfView>();
-        fov->viewRadius = 10;
-        fov->viewAngle = 90;
         fov->obstacleMask = WALL_MASK;
         fov->meshResolution = 0.5f;
         fov->edgeResolveIterations = 4;
         fov->edgeDstThreshold = 0.5f;
         fov->viewMeshFilter = filter;
-        fov->Init();
+        enemy->cone = fov;  // the guard sets the radius and angle and starts the cone
     }
     Physics::SyncTransforms();
 }

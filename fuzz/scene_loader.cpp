@@ -7,6 +7,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
+#include "engine/core/internal/scene_manager_internal.h"
 #include "engine/core/scene_manager.h"
 #include "fuzz_support.h"
 
@@ -31,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = SceneManager::LoadSceneNow("scenes/fuzz.json", LoadSceneMode::Single, error);
     // The validator and the game must agree on whether the file is sound.
     if (sound != loaded) __builtin_trap();
-    SceneManager::UnloadAll();
+    engine::SceneManagerInternal::UnloadAll();
     return 0;
 }

@@ -2,7 +2,8 @@
 // scene, prefab templates from content/prefabs, and clones of assets made at run time.
 //
 // Assets are named by their file stem (asset->name), which keys anything they persist. The
-// registry owns every asset, clone and prefab template; never Destroy one yourself.
+// registry owns every asset, clone and prefab template: Destroy on a clone hands it back here,
+// Destroy on any other data asset is refused with an error.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "engine/core/file_io.h"
 #include "engine/core/class_description.h"
 #include "engine/core/internal/content_internal.h"
+#include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
@@ -369,6 +370,7 @@ bool Content::LoadProject(std::vector<ContentError>& errors, const std::string& 
     LayerMask::SetLayerNames(p.layers);
     SceneManager::SetBuildList(std::move(buildList));
     Time::fixedDeltaTime = p.fixedDeltaTime;
+    Engine::SettingsChanged();
     return true;
 }
 

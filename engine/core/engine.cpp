@@ -1,5 +1,6 @@
-// The frame: pending load, input, time, fixed steps, starts and updates, routines, tweens,
-// animators, late updates, destructions, rendering.
+// The frame: time, pending load, input, fixed steps, starts and updates, routines, tweens,
+// animators, late updates, destructions, rendering. The clock moves first (before the load and
+// the input, unlike the usual order), so routines those start count from this frame.
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include "engine/core/assets.h"
 #include "engine/core/content.h"
 #include "engine/core/internal/lifecycle.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/internal/scene_manager_internal.h"
@@ -51,11 +54,8 @@ void Engine::RemoveSubsystem(Subsystem* s) {
 }
 
 void Engine::Step(double realDelta) {
-    // 1. a pending scene load
-    SceneManagerInternal::ProcessPendingLoad();
-    // 2. input
-    EachSubsystem([](Subsystem* s) { s->ReadInput(); });
-    // 3. time
+    // 1. time, first of all: the scene load and the input (a UI click) may start routines,
+    // and those must see this frame's counter and clock.
     if (realDelta < 0) realDelta = 0;
     double unscaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime));
     double scale = std::max(0.0f, Time::timeScale);
@@ -70,6 +70,12 @@ void Engine::Step(double realDelta) {
     Time::timeSinceLevelLoad += static_cast<float>(scaled);
     Time::unscaledDeltaTime = static_cast<float>(unscaled);
     Time::deltaTime = static_cast<float>(scaled);
+    // 2. a pending scene load (a single load starts the level clock again: it reads this
+    // frame's step, as if the load had come first)
+    if (SceneManagerInternal::ProcessPendingLoad())
+        Time::timeSinceLevelLoad = static_cast<float>(scaled);
+    // 3. input
+    EachSubsystem([](Subsystem* s) { s->ReadInput(); });
     // 4. fixed steps
     const double fixed = Time::fixedDeltaTime;
     EachSubsystem([](Subsystem* s) { s->BeforeFixedSteps(); });
@@ -115,6 +121,10 @@ void Engine::Reset() {
     Content::ClearCache();
     SceneManagerInternal::ClearTemplates();
     Lifecycle::Reset();
+    // Back to the defaults before the subsystems reset, as they read their settings from here.
+    ProjectSettings::Current() = ProjectSettings();
+    LayerMask::ResetLayerNames();
+    SceneManager::SetBuildList({});
     EachSubsystem([](Subsystem* s) { s->Reset(); });
     fixedAccumulator = 0;
     Time::time = Time::unscaledTime = Time::deltaTime = Time::unscaledDeltaTime = 0;
@@ -127,6 +137,10 @@ void Engine::Reset() {
     Time::frameCount = 0;
     Time::inFixedTimeStep = false;
     Application::quitRequested = false;
+}
+
+void Engine::SettingsChanged() {
+    EachSubsystem([](Subsystem* s) { s->SettingsChanged(); });
 }
 
 void Application::OpenURL(const std::string& address) {

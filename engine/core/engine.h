@@ -22,6 +22,8 @@ public:
     virtual void AdvanceTweens() {}
     virtual void AdvanceAnimators() {}
     virtual void Render() {}
+    // The project settings were replaced (a project loaded): read what you take from them.
+    virtual void SettingsChanged() {}
     // Drop all state: the engine is being reset (tests) or shut down.
     virtual void Reset() {}
 };
@@ -32,7 +34,9 @@ public:
     static void AddSubsystem(Subsystem* s, int priority);
     static void RemoveSubsystem(Subsystem* s);
 
-    // Runs one frame whose real (or simulated) length is `realDelta` seconds.
+    // Runs one frame whose real (or simulated) length is `realDelta` seconds. The clock moves
+    // first, before the pending scene load and the input, so that routines started by either
+    // (a component waking in the new scene, a button click) count from this frame.
     static void Step(double realDelta);
     // Runs one frame of the simulated clock's step (headless runs and tests).
     static void Step() { Step(frameStep); }
@@ -41,8 +45,11 @@ public:
     }
 
     // Unloads everything, frees template objects, clears run lists and routines, resets the
-    // clock and every subsystem: a fresh engine for the next test.
+    // clock, the project settings, layer names and build list, and every subsystem: a fresh
+    // engine for the next test.
     static void Reset();
+    // Tells every subsystem that ProjectSettings::Current() was replaced.
+    static void SettingsChanged();
 
     // Simulated frame length for headless runs (1/60 s unless told otherwise).
     static inline double frameStep = 1.0 / 60.0;

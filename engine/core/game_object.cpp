@@ -104,8 +104,10 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     c->gameObject_ = this;
     c->name = name;
     components_.push_back(c);
+    // Its Awake may destroy it (or the whole object) at once; then the caller gets null.
+    const Ref<Component> added(c);
     Lifecycle::ComponentAdded(c);
-    return c;
+    return added.Get();
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {

@@ -2,7 +2,6 @@
 // documents viewed through DataValue.
 #include "engine/core/json_document.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"

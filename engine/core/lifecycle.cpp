@@ -6,6 +6,8 @@
 #include <deque>
 #include <string>
 
+#include "engine/core/assets.h"
+#include "engine/core/data_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -171,6 +173,18 @@ bool RefuseTransform(Object* obj) {
     return true;
 }
 
+// The registry owns every data asset: a clone it made goes back to it, anything else is refused
+// (it would be freed again at the next unload). True (an error logged) when obj is refused.
+bool RefuseAsset(Object* obj) {
+    auto* asset = dynamic_cast<DataAsset*>(obj);
+    if (!asset) return false;
+    const auto& clones = Assets::Clones();
+    if (std::find(clones.begin(), clones.end(), asset) != clones.end()) return false;
+    Log::Error("Object", "the data asset '" + asset->name +
+                             "' belongs to the asset registry and cannot be destroyed");
+    return true;
+}
+
 // True when the routine's wait is over (resuming a child routine first when it waits on one).
 bool Ready(Coroutine::promise_type& p) {
     if (p.frame >= Time::frameCount && p.wait != WaitKind::Child) return false;
@@ -224,8 +238,10 @@ void Lifecycle::Wake(Component* c) {
     Behaviour* b = AsBehaviour(c);
     if (!c->awakened_) {
         c->awakened_ = true;
+        // Awake may destroy its own object at once, which frees c: ask the handle table.
+        const Ref<Component> self(c);
         if (b) b->Awake();
-        if (c->IsDestroyed()) return;
+        if (!self) return;
     }
     if (!c->enableCalled_ && c->IsEnabledFlag() && c->gameObject()->activeInHierarchy()) Enable(c);
 }
@@ -325,9 +341,13 @@ void Lifecycle::DestroyNow(Object* obj) {
         }
         return;
     }
+    if (auto* asset = dynamic_cast<DataAsset*>(obj)) {
+        if (!RefuseAsset(asset)) Assets::DestroyClone(asset);
+        return;
+    }
     auto* c = dynamic_cast<Component*>(obj);
     if (!c) {
-        delete obj;  // a plain object (data assets are freed by their owner)
+        delete obj;  // a plain object
         return;
     }
     if (RefuseTransform(c)) return;
@@ -348,7 +368,7 @@ void Lifecycle::DestroyNow(Object* obj) {
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
-    if (!Exists(obj) || RefuseTransform(obj)) return;
+    if (!Exists(obj) || RefuseTransform(obj) || RefuseAsset(obj)) return;
     S().destroys.push_back({Ref<Object>(obj), Time::timeExact + std::max(0.0f, delay)});
 }
 

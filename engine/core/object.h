@@ -105,6 +105,7 @@ public:
     bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
     bool operator!=(const Ref& o) const { return !(*this == o); }
     bool operator==(const T* p) const { return Get() == p; }
+    bool operator!=(const T* p) const { return Get() != p; }
 
 private:
     template <class U>
@@ -137,5 +138,9 @@ void Destroy(const Ref<T>& r, float delay = 0.0f) {
 }
 // Destroys at once, running OnDisable and OnDestroy now.
 void DestroyImmediate(Object* obj);
+template <class T>
+void DestroyImmediate(const Ref<T>& r) {
+    DestroyImmediate(r.Get());
+}
 
 }  // namespace engine

@@ -246,14 +246,17 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     return true;
 }
 
-void SceneManagerInternal::ProcessPendingLoad() {
+bool SceneManagerInternal::ProcessPendingLoad() {
     auto& s = S();
-    if (!s.pending) return;
+    if (!s.pending) return false;
     PendingLoad p = *s.pending;
     s.pending.reset();
     std::string error;
-    if (!SceneManager::LoadSceneNow(p.key, p.mode, error))
+    if (!SceneManager::LoadSceneNow(p.key, p.mode, error)) {
         Log::Error("SceneManager", "scene '" + p.key + "' did not load: " + error);
+        return false;
+    }
+    return p.mode == LoadSceneMode::Single;
 }
 
 Scene SceneManager::GetActiveScene() {

@@ -362,8 +362,8 @@ int InputReplay::CurrentFrame() {
 
 void InputReplay::FeedFrame() {
     if (!replay.active) return;
-    // The frame about to run: frameCount moves on after the input phase.
-    replay.currentFrame = Time::frameCount + 1 - replay.startFrame;
+    // The frame running: its clock moved on before the input phase.
+    replay.currentFrame = Time::frameCount - replay.startFrame;
     const auto& events = replay.timeline.events;
     while (replay.cursor < events.size() && events[replay.cursor].frame <= replay.currentFrame)
         Input::QueueEvent(events[replay.cursor++].event);
@@ -402,7 +402,7 @@ bool InputRecorder::IsRecording() {
 void InputRecorder::Capture(const std::vector<InputEvent>& events) {
     RecorderState& r = Recorder();
     if (!r.recording || events.empty()) return;
-    const int frame = Time::frameCount + 1 - r.startFrame;
+    const int frame = Time::frameCount - r.startFrame;  // the frame running
     char line[LINE_CAPACITY];
     for (const InputEvent& e : events) {
         size_t n = InputTimeline::FormatLine({frame, e}, line, sizeof line - 1);

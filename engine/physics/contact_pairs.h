@@ -107,20 +107,24 @@ public:
     template <class F>
     void Deliver(F&& deliver) {
         // Handlers may end pairs, which queues nothing but changes the table under us.
-        std::vector<Message> batch;
-        batch.swap(messages_);
-        for (Message& m : batch) {
+        delivering_.clear();
+        delivering_.swap(messages_);
+        for (next_ = 0; next_ < delivering_.size();) {
+            Message& m = delivering_[next_++];
             if (m.kind == kPairExit) {
                 deliver(m.exit, kPairExit);
-            } else if (Pair* p = Find(m.key)) {
-                deliver(*p, m.kind);
+            } else if (m.kind != kDone) {
+                if (Pair* p = Find(m.key)) deliver(*p, m.kind);
             }
         }
-        batch.clear();
-        if (messages_.empty()) messages_.swap(batch);  // keep the capacity
+        delivering_.clear();
+        next_ = 0;
+        if (messages_.empty()) messages_.swap(delivering_);  // keep the capacity
     }
 
-    // Ends every pair of `c` at once; onEnded(parties) runs for each that had entered.
+    // Ends every pair of `c` at once; onEnded(parties) runs for each that had entered, and for
+    // each exit of `c` still waiting in the batch being delivered (which is then dropped, as c
+    // is about to be freed and the survivor must still hear it).
     template <class F>
     void EndPairsOf(const C* c, F&& onEnded) {
         for (size_t i = 0; i < pairs_.size();) {
@@ -134,12 +138,21 @@ public:
             Erase(i);
             if (entered) onEnded(gone);
         }
+        // By index: a handler may end more pairs, though the batch itself never grows.
+        for (size_t i = next_; i < delivering_.size(); ++i) {
+            Message& m = delivering_[i];
+            if (m.kind != kPairExit || (m.exit.rawA != c && m.exit.rawB != c)) continue;
+            m.kind = kDone;
+            Pair gone = m.exit;
+            onEnded(gone);
+        }
     }
 
     void Clear() {
         pairs_.clear();
         index_.clear();
         messages_.clear();
+        for (Message& m : delivering_) m.kind = kDone;
     }
 
 private:
@@ -178,6 +191,10 @@ private:
     std::pmr::unordered_map<uint64_t, size_t> index_{&pool_};
     std::vector<decltype(Pair::contacts)> spareContacts_;  // buffers of ended pairs
     std::vector<Message> messages_;
+    // The batch Deliver walks, and the index of its next message.
+    static constexpr int kDone = -1;
+    std::vector<Message> delivering_;
+    size_t next_ = 0;
 };
 
 // The receivers of a message and the record handed to them (Collision, Collision2D), one set per

@@ -9,7 +9,8 @@
 // - Contact and trigger messages are per pair of colliders. When a collider leaves the world
 //   (disabled, its object deactivated or destroyed, its body removed) its open pairs end at once:
 //   the other side, if it still exists, gets the Exit message then; the leaving side gets none.
-//   The collider handed to the survivor may already be going away (Exists() is false for it).
+//   The collider handed to the survivor may already be going away (Exists() is false for it,
+//   and the Collision's handles answer null; GetEvenIfDestroying() still reaches it then).
 // - Collision::relativeVelocity is the other body's velocity minus this one's, taken before the
 //   step (so a ball falling onto the floor sees it coming up at the impact speed).
 // - Collision::impulse and contact normals point towards the receiving side.
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/layers.h"
+#include "engine/core/object.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/vector3.h"
 
@@ -45,14 +47,15 @@ enum class ForceMode {
     VelocityChange,  // dv = F, at once
 };
 
-// One ray or shape cast hit. Empty (no collider, zero values) when nothing was hit.
+// One ray or shape cast hit. Empty (no collider, zero values) when nothing was hit. The parties
+// are checked handles: a record kept past the frame answers null once they are destroyed.
 struct RaycastHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0;  // world units from the cast's origin
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the collider's body, or null for a static collider
-    Transform* transform = nullptr;  // the body's transform, else the collider's
+    Ref<Collider> collider;
+    Ref<Rigidbody> rigidbody;  // the collider's body, or null for a static collider
+    Ref<Transform> transform;  // the body's transform, else the collider's
 };
 
 // One point of a contact, as seen by the receiver of the message.
@@ -60,17 +63,18 @@ struct ContactPoint {
     Vector3 point;
     Vector3 normal;        // points from the other collider towards this one
     float separation = 0;  // negative when penetrating
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
+    Ref<Collider> thisCollider;
+    Ref<Collider> otherCollider;
 };
 
-// What OnCollisionEnter/Stay/Exit receive: the other party and the contact of this step.
-// Valid only during the call.
+// What OnCollisionEnter/Stay/Exit receive: the other party and the contact of this step. The
+// parties are checked handles, so a copy kept past the call (or read after an earlier receiver
+// destroyed the other party) answers null instead of dangling.
 struct Collision {
-    GameObject* gameObject = nullptr;  // the other body's object (or the other collider's)
-    Collider* collider = nullptr;      // the other collider
-    Rigidbody* rigidbody = nullptr;    // the other body, or null when it is static
-    Transform* transform = nullptr;
+    Ref<GameObject> gameObject;  // the other body's object (or the other collider's)
+    Ref<Collider> collider;      // the other collider
+    Ref<Rigidbody> rigidbody;    // the other body, or null when it is static
+    Ref<Transform> transform;
     Vector3 impulse;           // total impulse of the step on this side, in newton seconds
     Vector3 relativeVelocity;  // other's velocity minus this one's, before the step
     std::vector<ContactPoint> contacts;  // empty in Exit

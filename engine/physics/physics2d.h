@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/layers.h"
+#include "engine/core/object.h"
 #include "engine/core/vector2.h"
 
 namespace engine {
@@ -22,15 +23,17 @@ class GameObject;
 class Rigidbody2D;
 class Transform;
 
+// The parties of hits and contacts are checked handles: null once destroyed.
 struct RaycastHit2D {
-    Collider2D* collider = nullptr;
+    Ref<Collider2D> collider;
     Vector2 point;
     Vector2 normal;
     float distance = 0;
     float fraction = 0;  // of the cast's length (maxDistance, or the world's reach if infinite)
-    Rigidbody2D* rigidbody = nullptr;
-    Transform* transform = nullptr;
-    explicit operator bool() const { return collider != nullptr; }
+    Ref<Rigidbody2D> rigidbody;
+    Ref<Transform> transform;
+    // True when something was hit (and it still exists).
+    explicit operator bool() const;
 };
 
 struct ContactPoint2D {
@@ -38,18 +41,18 @@ struct ContactPoint2D {
     Vector2 normal;  // from the other collider towards this one
     float normalImpulse = 0;
     float separation = 0;
-    Collider2D* collider = nullptr;       // this side
-    Collider2D* otherCollider = nullptr;  // the other side
+    Ref<Collider2D> collider;       // this side
+    Ref<Collider2D> otherCollider;  // the other side
 };
 
 // What OnCollisionEnter2D/Stay2D/Exit2D receive; valid only during the call.
 struct Collision2D {
-    GameObject* gameObject = nullptr;     // the other body's object (or the other collider's)
-    Collider2D* collider = nullptr;       // the other collider
-    Collider2D* otherCollider = nullptr;  // this side's collider
-    Rigidbody2D* rigidbody = nullptr;     // the other body
-    Rigidbody2D* otherRigidbody = nullptr;
-    Transform* transform = nullptr;
+    Ref<GameObject> gameObject;     // the other body's object (or the other collider's)
+    Ref<Collider2D> collider;       // the other collider
+    Ref<Collider2D> otherCollider;  // this side's collider
+    Ref<Rigidbody2D> rigidbody;     // the other body
+    Ref<Rigidbody2D> otherRigidbody;
+    Ref<Transform> transform;
     Vector2 relativeVelocity;              // other's velocity minus this one's, before the step
     std::vector<ContactPoint2D> contacts;  // empty in Exit
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -22,6 +22,10 @@
 
 namespace engine {
 
+RaycastHit2D::operator bool() const {
+    return static_cast<bool>(collider);
+}
+
 HUSHRUN_REGISTER_TYPE(Rigidbody2D)
 HUSHRUN_REGISTER_TYPE(BoxCollider2D)
 HUSHRUN_REGISTER_TYPE(CircleCollider2D)
@@ -79,6 +83,7 @@ struct Collider2DState {
     Transform* parentSeen = nullptr;
     Vector2 lastPosition;
     float lastAngle = 0;
+    int layer = -1;  // its object's layer at the last step
 };
 
 namespace {
@@ -134,13 +139,38 @@ public:
 
     World2D() : listener_(this) { Create(); }
 
-    void Create() {
+    void ReadSettings() {
         const ProjectSettings& ps = ProjectSettings::Current();
         for (int i = 0; i < 32; ++i) matrix[i] = ps.collisionMatrix[static_cast<size_t>(i)];
         queriesHitTriggers = ps.queriesHitTriggers;
-        world_ = std::make_unique<b2World>(ToB2(ps.gravity2D));
+    }
+
+    void Create() {
+        ReadSettings();
+        world_ = std::make_unique<b2World>(ToB2(ProjectSettings::Current().gravity2D));
         world_->SetContactFilter(&listener_);
         world_->SetContactListener(&listener_);
+    }
+
+    void SettingsChanged() override {
+        ReadSettings();
+        world_->SetGravity(ToB2(ProjectSettings::Current().gravity2D));
+        refilterAll_ = true;
+    }
+
+    // Box2D filters a contact only when it is made: fixtures whose object changed layer (or all,
+    // after the matrix did) are filtered again, so the change holds from this step on.
+    void RefilterLayers() {
+        const bool all = refilterAll_;
+        refilterAll_ = false;
+        for (Collider2DState* s : colliders_) {
+            if (!s->fixture) continue;
+            const int layer = s->owner->gameObject()->layer;
+            if (layer == s->layer && !all) continue;
+            s->layer = layer;
+            s->fixture->Refilter();
+            s->fixture->GetBody()->SetAwake(true);
+        }
     }
 
     void Reset() override {
@@ -380,6 +410,7 @@ public:
 
     void PhysicsStep(float dt) override {
         Sync();
+        RefilterLayers();
         for (Body2DState* b : bodies_) {
             b->preStepVelocity = FromB2(b->body->GetLinearVelocity());
             if (!b->hasMove) continue;
@@ -445,15 +476,18 @@ public:
     void EndPairsOf(Collider2D* c) {
         pairs_.EndPairsOf(c, [&](const Pair2D& gone) {
             Collider2D* other = gone.rawA == c ? gone.rawB : gone.rawA;
-            if (Exists(other)) Send(other, c, gone, other == gone.rawA, kPairExit);
+            const Ref<Collider2D>& otherRef = gone.rawA == c ? gone.b : gone.a;
+            if (otherRef) Send(other, c, gone, other == gone.rawA, kPairExit);
         });
     }
 
     void Deliver() {
         pairs_.Deliver([this](Pair2D& p, int kind) {
+            // Only the handles are asked: an earlier handler may have freed either party.
             if (kind == kPairExit) {
-                if (p.a && Exists(p.rawB)) Send(p.rawA, p.rawB, p, true, kPairExit);
-                if (p.b && Exists(p.rawA)) Send(p.rawB, p.rawA, p, false, kPairExit);
+                const Ref<Collider2D> refA = p.a, refB = p.b;
+                if (refA && refB) Send(p.rawA, p.rawB, p, true, kPairExit);
+                if (refB && refA) Send(p.rawB, p.rawA, p, false, kPairExit);
                 return;
             }
             if (!p.a || !p.b) return;
@@ -483,8 +517,9 @@ public:
             col.otherCollider = self;
             col.rigidbody = otherBody;
             col.otherRigidbody = selfBody;
-            col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
-            col.transform = col.gameObject->transform();
+            GameObject* otherObject = otherBody ? otherBody->gameObject() : other->gameObject();
+            col.gameObject = otherObject;
+            col.transform = otherObject->transform();
             Vector2 vs =
                 selfBody && selfBody->state() ? selfBody->state()->preStepVelocity : Vector2{};
             Vector2 vo =
@@ -499,8 +534,11 @@ public:
                     col.contacts.push_back(cp);
                 }
         }
+        const Ref<Collider2D> otherRef(other);
         scratch_.Send(list, [&](Behaviour* h) {
             if (trigger) {
+                // An earlier receiver may have freed the other party; the rest hear nothing.
+                if (!otherRef.GetEvenIfDestroying()) return;
                 if (kind == kPairEnter)
                     h->OnTriggerEnter2D(other);
                 else if (kind == kPairStay)
@@ -520,6 +558,7 @@ public:
 
     uint32_t matrix[32];
     bool queriesHitTriggers = true;
+    bool refilterAll_ = false;
 
 private:
     Listener2D listener_;

@@ -269,6 +269,7 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
     PhysicsWorld& w = PhysicsWorld::Get();
     const uint32_t b1 = 1u << layer1, b2 = 1u << layer2;
+    if (ignore == !w.LayersCollide(layer1, layer2)) return;
     if (ignore) {
         w.matrix_[layer1] &= ~b2;
         w.matrix_[layer2] &= ~b1;
@@ -276,6 +277,7 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
         w.matrix_[layer1] |= b2;
         w.matrix_[layer2] |= b1;
     }
+    w.refilterAll_ = true;  // pairs already made are filtered again at the next step
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {

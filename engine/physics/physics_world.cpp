@@ -142,6 +142,12 @@ void PhysicsWorld::Reset() {
     CreateBullet();
 }
 
+void PhysicsWorld::SettingsChanged() {
+    ReadSettings();
+    world_->setGravity(ToBt(gravity));
+    refilterAll_ = true;
+}
+
 bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
     auto info = [](const btCollisionObject* o, const BodyState*& body, bool& trigger, int& layer) {
         if (o->getUserIndex() == kOwnerBody) {
@@ -726,6 +732,7 @@ void PhysicsWorld::AfterFixedSteps(float fraction) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     SyncTransforms();
+    RefilterLayers();
     for (BodyState* b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -743,6 +750,27 @@ void PhysicsWorld::PhysicsStep(float dt) {
     AfterStep();
     CollectContacts();
     DeliverMessages();
+}
+
+void PhysicsWorld::RefilterLayers() {
+    const bool all = refilterAll_;
+    refilterAll_ = false;
+    for (ColliderState* s : colliders_) {
+        if (!s->object) continue;  // a part of its body's compound: the body's layer counts
+        const int layer = s->owner->gameObject()->layer;
+        if (layer == s->layer && !all) continue;
+        s->layer = layer;
+        world_->refreshBroadphaseProxy(s->object.get());
+        if (s->body && s->body->inWorld) s->body->body->activate(true);
+    }
+    for (BodyState* b : bodies_) {
+        if (!b->inWorld) continue;
+        const int layer = b->owner->gameObject()->layer;
+        if (layer == b->layer && !all) continue;
+        b->layer = layer;
+        world_->refreshBroadphaseProxy(b->body.get());
+        b->body->activate(true);
+    }
 }
 
 void PhysicsWorld::AfterStep() {
@@ -880,18 +908,19 @@ void PhysicsWorld::Deliver(ContactPair& p, int kind) {
     Collider* a = p.rawA;
     Collider* b = p.rawB;
     const bool trigger = p.trigger;
+    // Only the handles are asked: an earlier handler may have freed either party.
     const Ref<Collider> refA = p.a, refB = p.b;
     if (trigger) {
-        if (refA && Exists(b)) SendTrigger(a, b, kind);
+        if (refA && refB) SendTrigger(a, b, kind);
         if (refB && refA) SendTrigger(b, a, kind);
         return;
     }
-    if (p.a && Exists(b)) SendCollision(a, b, p, true, kind);
+    if (refA && refB) SendCollision(a, b, p, true, kind);
     // The first handler may have ended the pair; look it up again for b's side.
     if (kind != kPairExit) {
         ContactPair* again = pairs_.Find(key);
-        if (again && again->b && Exists(a)) SendCollision(b, a, *again, false, kind);
-    } else if (p.b && Exists(a)) {
+        if (again && refB && refA) SendCollision(b, a, *again, false, kind);
+    } else if (refB && refA) {
         SendCollision(b, a, p, false, kind);
     }
 }
@@ -907,8 +936,9 @@ void PhysicsWorld::SendCollision(Collider* self, Collider* other, const ContactP
     Collision& col = scratch_.record();
     col.collider = other;
     col.rigidbody = otherBody;
-    col.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
-    col.transform = col.gameObject->transform();
+    GameObject* otherObject = otherBody ? otherBody->gameObject() : other->gameObject();
+    col.gameObject = otherObject;
+    col.transform = otherObject->transform();
     col.contacts.clear();
     col.impulse = Vector3::zero;
     Vector3 vSelf = selfBody && selfBody->state() ? selfBody->state()->preStepVelocity : Vector3{};
@@ -941,7 +971,10 @@ void PhysicsWorld::SendTrigger(Collider* self, Collider* other, int kind) {
     if (Rigidbody* rb = self->attachedRigidbody())
         if (rb->gameObject() != self->gameObject()) body = rb->gameObject();
     auto& list = scratch_.Gather({self->gameObject(), body});
+    const Ref<Collider> otherRef(other);
     scratch_.Send(list, [&](Behaviour* h) {
+        // An earlier receiver may have freed the other party; the rest hear nothing of it.
+        if (!otherRef.GetEvenIfDestroying()) return;
         if (kind == kPairEnter)
             h->OnTriggerEnter(other);
         else if (kind == kPairStay)

@@ -1,6 +1,7 @@
 // Debug lines: drawn over the scene (no depth test) while Renderer::debugDrawing is on. A line
 // with a duration of 0 shows in the next render phase (that of the frame it was drawn in); a
-// longer one for that many seconds of scaled time, and at least once.
+// longer one for that many seconds of unscaled time, and at least once. Unscaled, so lines drawn
+// while the game is paused (time scale 0) still retire instead of piling up.
 #pragma once
 
 #include <vector>
@@ -23,7 +24,7 @@ public:
     struct Line {
         Vector3 start, end;
         Color color;
-        float expires;  // scaled time
+        float expires;  // unscaled time
         bool shown;     // has been through a render phase
     };
     // The lines to draw this frame.

@@ -65,7 +65,7 @@ void Effects::Advance() {
 
 void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration) {
     Effects::EnsureRegistered();
-    debugLines.push_back({start, end, color, Time::time + std::max(0.0f, duration), false});
+    debugLines.push_back({start, end, color, Time::unscaledTime + std::max(0.0f, duration), false});
 }
 
 const std::vector<Debug::Line>& Debug::lines() {
@@ -73,7 +73,9 @@ const std::vector<Debug::Line>& Debug::lines() {
 }
 
 void Debug::Prune() {
-    std::erase_if(debugLines, [](const Line& l) { return l.shown && Time::time >= l.expires; });
+    // One pass over the list: each line costs O(1) to file and to retire.
+    std::erase_if(debugLines,
+                  [](const Line& l) { return l.shown && Time::unscaledTime >= l.expires; });
     for (Line& l : debugLines) l.shown = true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_runner.h"
@@ -65,6 +66,7 @@ TweenHandle TweenRunner::Create(TweenKind kind, Object* target, float duration) 
     r.loopType = LoopType::Restart;
     r.target = Ref<Object>(target);
     r.hasTarget = target != nullptr;
+    r.scene = target ? 0 : SceneManager::GetActiveScene().handle();
     r.duration = std::max(0.0f, duration);
     r.delayLeft = r.elapsed = 0;
     r.overshoot = Easing::defaultOvershoot;
@@ -467,6 +469,7 @@ TweenHandle TweenHandle::SetTarget(Object* target) const {
     if (r && r->kind == TweenKind::Value) {
         r->target = Ref<Object>(target);
         r->hasTarget = target != nullptr;
+        if (target) r->scene = 0;
     }
     return *this;
 }

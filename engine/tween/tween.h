@@ -13,7 +13,9 @@
 // - Default ease OutQuad. Completion callbacks run inside the tween pass. The last step of a
 //   tween writes the end value itself, so a finished tween lands exactly on it.
 // - Kill() stops a tween where it stands without callbacks; Complete() jumps to the end value (of
-//   the last loop) and fires the completion callback. A tween whose target is gone dies silently.
+//   the last loop) and fires the completion callback. A tween whose target is gone dies silently;
+//   one made without a target belongs to the scene active when it was made and dies silently
+//   when that scene unloads (outside any scene it lives on).
 //   Kill(target) matches the exact object a tween was made for (a transform tween's target is the
 //   Transform, not its GameObject).
 // - Handles are generation-checked: every call on the handle of a finished tween does nothing.

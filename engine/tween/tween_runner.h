@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/quaternion.h"
+#include "engine/core/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_path.h"
 
@@ -48,6 +49,9 @@ struct TweenRecord {
     Ease ease = Easing::defaultEase;
     LoopType loopType = LoopType::Restart;
     Ref<Object> target;
+    // A tween without a target belongs to the scene active when it was made and ends with it
+    // (its setter reaches into that scene); 0: made outside any scene, it lives on.
+    int scene = 0;
     float duration = 0, delayLeft = 0;
     float elapsed = 0;  // within the current loop
     float overshoot = Easing::defaultOvershoot, period = 0;
@@ -97,7 +101,10 @@ private:
     // is free, so the callback may start new tweens.
     void Finish(uint32_t slot, bool fromPass);
     void Recycle(uint32_t slot);
-    bool TargetGone(const TweenRecord& r) const { return r.hasTarget && !Exists(r.target); }
+    bool TargetGone(const TweenRecord& r) const {
+        return r.hasTarget ? !Exists(r.target)
+                           : r.scene != 0 && !Scene::FromHandle(r.scene).IsValid();
+    }
 
     struct Entry {
         uint32_t slot, generation;

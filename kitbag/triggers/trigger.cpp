@@ -1,5 +1,7 @@
-// Trigger: subscriptions as replaced arrays, and the walk that re-reads them.
+// Trigger: the subscription list, its index and sweep, and the walk that re-reads it.
 #include "kitbag/triggers/trigger.h"
+
+#include <algorithm>
 
 namespace kitbag {
 
@@ -7,47 +9,67 @@ HUSHRUN_REGISTER_TYPE(Trigger)
 
 void Trigger::AddCallback(const engine::Ref<engine::Behaviour>& mono,
                           const RaiseFunction& raiseFunc) {
-    std::vector<engine::Ref<engine::Behaviour>> monos;
-    std::vector<RaiseFunction> callbacks;
-    if (subscribedMonos) monos = *subscribedMonos;
-    if (subscribedCallbacks) callbacks = *subscribedCallbacks;
-    for (size_t i = 0; i < callbacks.size(); ++i) {
-        if (callbacks[i] && callbacks[i] == raiseFunc) {
-            monos.erase(monos.begin() + static_cast<std::ptrdiff_t>(i));
-            callbacks.erase(callbacks.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
+    if (raising_ == 0 && subscriptions_.size() >= sweepAt_) {
+        Sweep();
+        sweepAt_ = std::max(MIN_SWEEP, 2 * subscriptions_.size());
+    }
+    if (raiseFunc) {
+        auto [it, isNew] = index_.try_emplace(raiseFunc.Identity(), subscriptions_.size());
+        if (!isNew) {
+            Subscription& old = subscriptions_[it->second];
+            if (!old.removed) {
+                old.removed = true;
+                ++removed_;
+            }
+            it->second = subscriptions_.size();
         }
     }
-    monos.push_back(mono);
-    callbacks.push_back(raiseFunc);
-    subscribedMonos =
-        std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>(std::move(monos));
-    subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>(std::move(callbacks));
+    subscriptions_.push_back({mono, raiseFunc, false});
 }
 
 void Trigger::ClearAllCallbacks() {
-    subscribedMonos = std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>();
-    subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>();
+    ++clears_;
+    index_.clear();
+    if (raising_ > 0) {
+        // The walk under way holds references into the list: empty it once the walk is over.
+        for (Subscription& s : subscriptions_)
+            if (!s.removed) {
+                s.removed = true;
+                ++removed_;
+            }
+        return;
+    }
+    subscriptions_.clear();
+    removed_ = 0;
+    sweepAt_ = MIN_SWEEP;
+}
+
+void Trigger::Sweep() {
+    std::erase_if(subscriptions_, [](const Subscription& s) { return s.removed || !s.mono; });
+    removed_ = 0;
+    index_.clear();
+    for (size_t i = 0; i < subscriptions_.size(); ++i)
+        if (subscriptions_[i].call) index_[subscriptions_[i].call.Identity()] = i;
 }
 
 void Trigger::_Raise(const engine::Ref<engine::Behaviour>& author) {
     (void)author;
-    if (!subscribedMonos)
-        subscribedMonos = std::make_shared<const std::vector<engine::Ref<engine::Behaviour>>>();
-    if (!subscribedCallbacks)
-        subscribedCallbacks = std::make_shared<const std::vector<RaiseFunction>>();
-    // Local holders keep the arrays of the current step alive while a callback replaces the
-    // fields; they follow the fields whenever those change.
-    MonoArray monos = subscribedMonos;
-    CallbackArray callbacks = subscribedCallbacks;
-    for (size_t i = 0;; ++i) {
-        if (monos != subscribedMonos) monos = subscribedMonos;
-        if (callbacks != subscribedCallbacks) callbacks = subscribedCallbacks;
-        if (!monos || i >= monos->size()) break;
-        engine::Behaviour* mono = (*monos)[i].Get();
-        if (mono && mono->isActiveAndEnabled() && callbacks && i < callbacks->size())
-            (*callbacks)[i]();
+    const unsigned clears = clears_;
+    bool dead = false;
+    ++raising_;
+    // By index, reading the size afresh: subscriptions made by a callback are reached too.
+    for (size_t i = 0; i < subscriptions_.size() && clears_ == clears; ++i) {
+        const Subscription& s = subscriptions_[i];
+        if (s.removed) continue;
+        engine::Behaviour* mono = s.mono.Get();
+        if (!mono) {
+            dead = true;
+            continue;
+        }
+        if (mono->isActiveAndEnabled() && s.call) s.call();
     }
+    if (--raising_ > 0) return;
+    if (dead || removed_ > 0) Sweep();
 }
 
 }  // namespace kitbag

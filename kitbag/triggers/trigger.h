@@ -1,17 +1,19 @@
 // Trigger: a shared event asset. Components subscribe callbacks on behalf of a gate component and
 // any component raises it; a raise calls, in subscription order, every callback whose gate exists,
-// is enabled and is active in the hierarchy. Subscriptions outlive the components that made them
-// (entries of destroyed components stay and are skipped). There is no unsubscribe.
+// is enabled and is active in the hierarchy. There is no unsubscribe: a subscription whose gate is
+// destroyed can never run again and is dropped (by the next raise, or while subscribing).
 //
-// The two subscription arrays are immutable values: every change builds a new array and replaces
-// the field, and a raise re-reads the field at every step, so a callback that subscribes during a
-// raise is reached in the same raise and a clearing ends it.
+// A raise re-reads the list at every step, so a callback that subscribes during a raise is reached
+// in the same raise and a clearing ends it. Subscribing costs amortised O(1): the list is never
+// copied, a re-subscription finds its old entry through an index, and dead entries are swept in
+// one pass once they could make up half the list.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -55,6 +57,8 @@ public:
         bool operator==(const RaiseFunction& o) const {
             return object_ == o.object_ && key_ == o.key_;
         }
+        // What equality compares: the bound object and the function's key.
+        std::pair<const void*, const void*> Identity() const { return {object_, key_}; }
 
     private:
         // One address per member function (writable, so no linker folds two of them).
@@ -67,22 +71,44 @@ public:
         std::function<void()> call_;
     };
 
-    using MonoArray = std::shared_ptr<const std::vector<engine::Ref<engine::Behaviour>>>;
-    using CallbackArray = std::shared_ptr<const std::vector<RaiseFunction>>;
-
-    // The gate components, parallel to subscribedCallbacks (same length). Null counts as empty.
-    MonoArray subscribedMonos;
-    CallbackArray subscribedCallbacks;
-
-    // Subscribes raiseFunc with `mono` as its gate. An equal callback already held is removed
-    // first, so a callback is held once, last in the order, with the newest gate.
+    // Subscribes raiseFunc with `mono` as its gate (an empty gate never runs). An equal callback
+    // already held is removed first, so a callback is held once, last in the order, with the
+    // newest gate.
     void AddCallback(const engine::Ref<engine::Behaviour>& mono, const RaiseFunction& raiseFunc);
     // Drops every subscription.
     void ClearAllCallbacks();
+    // Subscriptions held, in order of raising, counting the ones whose gate died since the last
+    // sweep (what the list costs; a raise sweeps them away).
+    size_t SubscriptionCount() const { return subscriptions_.size() - removed_; }
 
 protected:
     // The walk over the subscribers; the author is not used here.
     virtual void _Raise(const engine::Ref<engine::Behaviour>& author);
+
+private:
+    struct Subscription {
+        engine::Ref<engine::Behaviour> mono;
+        RaiseFunction call;
+        bool removed = false;  // replaced by a re-subscription or cleared
+    };
+    struct IdentityHash {
+        size_t operator()(const std::pair<const void*, const void*>& id) const {
+            const std::hash<const void*> h;
+            return h(id.first) * 31u ^ h(id.second);
+        }
+    };
+    // Drops removed entries and those whose gate is gone; never during a raise, whose walk holds
+    // references into the list (a deque, so entries stay put while others are appended).
+    void Sweep();
+
+    std::deque<Subscription> subscriptions_;
+    // Position of each callback's live entry, by identity.
+    std::unordered_map<std::pair<const void*, const void*>, size_t, IdentityHash> index_;
+    size_t removed_ = 0;
+    size_t sweepAt_ = MIN_SWEEP;
+    int raising_ = 0;      // nesting depth of raises under way
+    unsigned clears_ = 0;  // moves on at every clearing, which ends the walks under way
+    static constexpr size_t MIN_SWEEP = 8;
 };
 
 }  // namespace kitbag

@@ -24,8 +24,7 @@ std::string TriggerExtended::StateToString() const {
 
 void TriggerExtended::OnLoaded() {
     Trigger::OnLoaded();
-    subscribedMonos.reset();
-    subscribedCallbacks.reset();
+    ClearAllCallbacks();
 }
 
 void TriggerExtended::_Raise(const engine::Ref<engine::Behaviour>& author) {

@@ -27,7 +27,7 @@ public:
     // One line about the last raise, for diagnostics: the game time and the author's name.
     virtual std::string StateToString() const;
 
-    // The asset's enabling: both subscription arrays become absent.
+    // The asset's enabling: every subscription is dropped.
     void OnLoaded() override;
 
 protected:

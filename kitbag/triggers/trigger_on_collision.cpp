@@ -73,7 +73,7 @@ void TriggerOnCollision::Contact(PhysicsType pt, const engine::Ref<CollisionTrig
 
 void TriggerOnCollision::Contact3D(const engine::Ref<CollisionTrigger>& trigger,
                                    const engine::Collision& c) {
-    Contact(PhysicsType::Collision3D, trigger, c.gameObject, c.impulse);
+    Contact(PhysicsType::Collision3D, trigger, c.gameObject.GetEvenIfDestroying(), c.impulse);
 }
 
 void TriggerOnCollision::Contact2D(const engine::Ref<CollisionTrigger>& trigger,
@@ -83,7 +83,7 @@ void TriggerOnCollision::Contact2D(const engine::Ref<CollisionTrigger>& trigger,
         const engine::ContactPoint2D& p = c.contacts.front();
         normal = engine::Vector3(p.normal.x * p.normalImpulse, p.normal.y * p.normalImpulse, 0);
     }
-    Contact(PhysicsType::Collision2D, trigger, c.gameObject, normal);
+    Contact(PhysicsType::Collision2D, trigger, c.gameObject.GetEvenIfDestroying(), normal);
 }
 
 void TriggerOnCollision::Volume3D(const engine::Ref<CollisionTrigger>& trigger,

@@ -1,6 +1,7 @@
 // DDraw: filing, the late-frame pass, shapes, ray casts and number curves.
 #include "kitbag/utils/d_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/quaternion.h"
@@ -91,16 +92,30 @@ bool DDraw::DebugObject::Update(float d) {
 }
 
 void DDraw::LateUpdate() {
-    const float d = engine::Time::deltaTime;
-    for (size_t i = objects.size(); i-- > 0;) {
+    // Unscaled: at time scale 0 drawings must still run out.
+    const float d = engine::Time::unscaledDeltaTime;
+    filed_ = std::min(filed_, objects.size());
+    size_t removed = 0;
+    for (size_t i = filed_; i-- > 0;) {
         DebugObject* obj = objects[i];
-        if (!obj) continue;
-        if (obj->Update(d)) continue;
-        // The same array RemoveAt would give, without a new allocation.
-        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
-        *obj = DebugObject{};
-        free_.push_back(obj);
+        if (obj && obj->Update(d)) continue;
+        objects[i] = nullptr;
+        if (obj) {
+            *obj = DebugObject{};
+            free_.push_back(obj);
+            ++removed;
+        }
     }
+    if (removed == 0) return;
+    // One stable sweep gives the array that removing each with RemoveAt would, and the list is
+    // as much shorter.
+    size_t kept = 0;
+    for (size_t i = 0; i < filed_; ++i)
+        if (objects[i]) objects[kept++] = objects[i];
+    std::fill(objects.begin() + static_cast<std::ptrdiff_t>(kept),
+              objects.begin() + static_cast<std::ptrdiff_t>(filed_), nullptr);
+    filed_ = kept;
+    objects.resize(objects.size() - removed);
 }
 
 DDraw::DebugObject* DDraw::TakeObject() {
@@ -116,16 +131,11 @@ DDraw::DebugObject* DDraw::TakeObject() {
 }
 
 void DDraw::File(DebugObject* obj) {
-    // AddOrPopulate's placement, growing the list in place so its capacity is reused.
-    for (DebugObject*& slot : objects) {
-        if (!slot) {
-            slot = obj;
-            return;
-        }
-    }
-    const size_t old = objects.size();
-    objects.resize(old + GROW_BY, nullptr);
-    objects[old] = obj;
+    // AddOrPopulate's placement: the first empty slot, which is the one after the filed objects;
+    // growing the list in place so its capacity is reused.
+    filed_ = std::min(filed_, objects.size());
+    if (filed_ == objects.size()) objects.resize(objects.size() + GROW_BY, nullptr);
+    objects[filed_++] = obj;
 }
 
 void DDraw::DrawSomething(DebugObject::DType dtype, Transform* from, const Vector3& fromPos,

@@ -5,6 +5,7 @@
 // Every drawing call files a DebugObject with the scene's DDraw instance; late in each frame the
 // instance walks its objects from the last index down, drawing each once with the frame's step
 // as line duration and dropping those whose time ran below 0 or whose followed node is gone.
+// Existence times are counted on unscaled time, so drawings retire while the game is paused.
 // Without an instance a filing is dropped (the ray casts still cast and answer).
 //
 // Forms: every drawing form takes an optional colour and existence time (colour first) or just
@@ -25,7 +26,8 @@
 // - ControlNumber with an index more than one past the last curve records nothing.
 // - Filed objects come from a pool owned by the instance and the object list grows in place, so
 //   steady drawing allocates nothing; the list's contents and order are as if every filing used
-//   AddOrPopulate and every removal RemoveAt.
+//   AddOrPopulate and every removal RemoveAt. Filing is O(1) (the empty slots are always the
+//   list's tail) and a pass removes its objects in one sweep, so a frame costs O(objects).
 #pragma once
 
 #include <memory>
@@ -138,7 +140,7 @@ public:
     void LateUpdate() override;
 
     // The existence time of a one-frame drawing.
-    static float OneFrame() { return dtRedux * engine::Time::deltaTime; }
+    static float OneFrame() { return dtRedux * engine::Time::unscaledDeltaTime; }
 
     // ---- Core ----
     // Files a shape; a given from/to makes that end follow its node.
@@ -409,6 +411,8 @@ private:
     // Every object ever made by this instance; free_ holds those not in `objects`.
     std::vector<std::unique_ptr<DebugObject>> pool_;
     std::vector<DebugObject*> free_;
+    // Filed objects make up objects[0, filed_); the slots after them are empty.
+    size_t filed_ = 0;
 };
 
 template <bool P, class... A>

@@ -17,8 +17,9 @@ class Transform;
 
 class SceneManagerInternal {
 public:
-    // Runs a load requested during the last frame (start of the frame).
-    static void ProcessPendingLoad();
+    // Runs a load requested during the last frame (start of the frame). True when a single-mode
+    // load took place.
+    static bool ProcessPendingLoad();
     static void UnloadAll();
     // Frees the detached template objects (tests and shutdown).
     static void ClearTemplates();

@@ -78,6 +78,7 @@ struct ColliderState {
     Transform* parentSeen = nullptr;  // re-parenting may change which body it belongs to
     Vector3 lastPosition;
     Quaternion lastRotation;
+    int layer = -1;  // its object's layer at the last step (own object only)
 };
 
 struct JointState {
@@ -113,6 +114,7 @@ struct BodyState {
     Quaternion moveRotation;
     bool movedThisStep = false;
     Vector3 preStepVelocity;
+    int layer = -1;  // its object's layer at the last step
 };
 
 // One pair of colliders that touch (or a trigger and what overlaps it).
@@ -134,6 +136,7 @@ public:
     void BeforeFixedSteps() override;
     void AfterFixedSteps(float fraction) override;
     void Reset() override;
+    void SettingsChanged() override;
 
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
@@ -186,6 +189,8 @@ public:
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 7.0f;
     uint32_t matrix_[32];
+    // The matrix changed: every pair is filtered again before the next step.
+    bool refilterAll_ = false;
 
 private:
     PhysicsWorld();
@@ -205,6 +210,9 @@ private:
     void CreateJoint(JointState& j);
     void DestroyJoint(JointState& j);
     void AfterStep();
+    // Bullet filters a pair only when it is made: objects whose layer changed (or all, after the
+    // matrix did) get a fresh broadphase proxy, so pairs are filtered anew at this step.
+    void RefilterLayers();
     void CollectContacts();
     void DeliverMessages();
     // Ends the pairs of a collider leaving the world: Exit to the other side.

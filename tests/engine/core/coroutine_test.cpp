@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/internal/lifecycle.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "support/engine_fixture.h"
 
@@ -159,6 +161,64 @@ TEST_F(CoroutineTest, RoutinesCannotStartOnInactiveObjects) {
     CoroutineHandle h = host->StartCoroutine(EveryFrame(host));
     EXPECT_FALSE(h);
     EXPECT_EQ(host->destroyedLocals, 1);
+}
+
+// Starts both kinds of wait on itself when it wakes (in a scene load) or when told to.
+class Starter : public Host {
+    HUSHRUN_TYPE(Starter, Host)
+public:
+    std::vector<int> nextFrameAt;
+    bool startOnAwake = false;
+    void Awake() override {
+        if (startOnAwake) StartBoth();
+    }
+    void StartBoth() {
+        StartCoroutine(WaitSeconds(this, 0.5f));
+        StartCoroutine(OneFrame(this));
+    }
+    static Coroutine OneFrame(Starter* s) {
+        co_await NextFrame{};
+        s->nextFrameAt.push_back(Time::frameCount);
+    }
+};
+
+// Stands in for the UI: starts the routines while the frame's input is read.
+class ClickSource : public Subsystem {
+public:
+    ClickSource() { Engine::AddSubsystem(this, 0); }
+    ~ClickSource() override { Engine::RemoveSubsystem(this); }
+    Starter* target = nullptr;
+    void ReadInput() override {
+        if (target) target->StartBoth();
+        target = nullptr;
+    }
+};
+
+TEST_F(CoroutineTest, RoutinesStartedByASceneLoadOrAClickCountFromTheirOwnFrame) {
+    for (bool fromLoad : {true, false}) {
+        SCOPED_TRACE(fromLoad ? "scene load" : "click");
+        Engine::Reset();
+        ClickSource clicks;
+        SceneManager::RegisterSceneFactory("scenes/wake.json", [](Scene scene) {
+            GameObject::Create("starter", scene)->AddComponent<Starter>()->startOnAwake = true;
+        });
+        Engine::Run(3);
+        Starter* starter = nullptr;
+        if (fromLoad) {
+            ASSERT_TRUE(SceneManager::LoadScene("scenes/wake.json"));
+        } else {
+            starter = GameObject::Create("starter")->AddComponent<Starter>();
+            clicks.target = starter;
+        }
+        Engine::Step(1.0 / 60);  // frame 4: the routines start in it
+        if (fromLoad) starter = FindObjectOfType<Starter>();
+        ASSERT_NE(starter, nullptr);
+        ASSERT_EQ(starter->resumedAt, (std::vector<int>{4}));
+        EXPECT_TRUE(starter->nextFrameAt.empty()) << "a next-frame wait ends in the next frame";
+        Engine::Run(40);
+        EXPECT_EQ(starter->nextFrameAt, (std::vector<int>{5}));
+        EXPECT_EQ(starter->resumedAt, (std::vector<int>{4, 34})) << "half a second later";
+    }
 }
 
 }  // namespace

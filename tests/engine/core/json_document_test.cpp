@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -62,7 +63,15 @@ TEST(JsonDocumentTest, AnUnreadableFileIsAnErrorNamingIt) {
     std::vector<ContentError> errors;
     EXPECT_FALSE(doc.Load("/nonexistent/remote_config.json", errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "/nonexistent/remote_config.json: cannot read the file");
+    EXPECT_EQ(errors[0].ToString().rfind("/nonexistent/remote_config.json: cannot open", 0), 0u)
+        << errors[0].ToString();
+    // A folder where the file should be is named as such, not read as broken JSON.
+    errors.clear();
+    const std::string folder = testing::TempDir() + "/json_document_folder.json";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(doc.Load(folder, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "is a directory, not a file");
 }
 
 }  // namespace

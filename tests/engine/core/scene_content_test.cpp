@@ -228,8 +228,16 @@ TEST_F(SceneContentTest, ProjectSettingsInstallLayersBuildListAndTimeStep) {
     EXPECT_EQ(p.App("cipherKey"), "Hushrun8");
     ASSERT_EQ(SceneManager::BuildList().size(), 1u);
     EXPECT_EQ(SceneManager::BuildList()[0].name, "one");
-    ProjectSettings::Current() = ProjectSettings();
-    SceneManager::SetBuildList({});
+
+    // A reset forgets the project: the next test in the same process starts from the defaults.
+    Engine::Reset();
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_TRUE(ProjectSettings::Current().LayersCollide(10, 10));
+    EXPECT_EQ(ProjectSettings::Current().gravity, Vector3(0, -9.81f, 0));
+    EXPECT_TRUE(ProjectSettings::Current().app.empty());
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_TRUE(SceneManager::BuildList().empty());
 }
 
 }  // namespace

@@ -26,7 +26,10 @@ public:
     void OnTriggerEnter(Collider* o) override { Note("TE", o); }
     void OnTriggerStay(Collider* o) override { Note("TS", o); }
     void OnTriggerExit(Collider* o) override { Note("TX", o); }
-    void Note(const char* what, const Collision& c) { Note(what, c.collider); }
+    // The other party may be going away in an exit: its handle still reaches it then.
+    void Note(const char* what, const Collision& c) {
+        Note(what, c.collider.GetEvenIfDestroying());
+    }
     void Note(const char* what, Collider* other) {
         log.push_back(gameObject()->name + ":" + what + ":" + other->gameObject()->name);
     }
@@ -192,7 +195,7 @@ class EnterRecorder : public Behaviour {
     HUSHRUN_TYPE(EnterRecorder, Behaviour)
 public:
     int enters = 0, exits = 0;
-    GameObject* other = nullptr;
+    Ref<GameObject> other;
     int contactCount = 0;
     float impulseY = 0;
     void OnCollisionEnter(const Collision& c) override {
@@ -208,7 +211,7 @@ TEST_F(ContactsTest, AHandlerEndingThePairLeavesTheMessageIntactForTheReceiversA
     // The exit the destruction causes is delivered inside the enter; the enter's record must
     // still be whole for the next receiver on the same object.
     BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* floorObject = floor->gameObject();
+    const Ref<GameObject> floorObject(floor->gameObject());
     BoxCollider* box = Box("box", {0, 0.6f, 0});
     box->gameObject()->AddComponent<Rigidbody>();
     box->gameObject()->AddComponent<Breaker>();
@@ -216,7 +219,8 @@ TEST_F(ContactsTest, AHandlerEndingThePairLeavesTheMessageIntactForTheReceiversA
     Steps(20);
     EXPECT_EQ(rec->enters, 1);
     EXPECT_EQ(rec->exits, 1);
-    EXPECT_EQ(rec->other, floorObject);
+    EXPECT_TRUE(rec->other == floorObject) << "the record names the floor";
+    EXPECT_FALSE(rec->other) << "and its handle answers null once the floor is gone";
     EXPECT_GT(rec->contactCount, 0);
     EXPECT_GT(rec->impulseY, 0);
 }

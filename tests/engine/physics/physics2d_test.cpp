@@ -21,10 +21,12 @@ public:
     Collision2D first;
     bool seen = false;
     void OnCollisionEnter2D(const Collision2D& c) override {
-        Note("CE", c.collider);
+        Note("CE", c.collider.GetEvenIfDestroying());
         if (!seen) first = c, seen = true;
     }
-    void OnCollisionExit2D(const Collision2D& c) override { Note("CX", c.collider); }
+    void OnCollisionExit2D(const Collision2D& c) override {
+        Note("CX", c.collider.GetEvenIfDestroying());
+    }
     void OnTriggerEnter2D(Collider2D* o) override { Note("TE", o); }
     void OnTriggerExit2D(Collider2D* o) override { Note("TX", o); }
     void Note(const char* what, Collider2D* other) {

@@ -81,6 +81,26 @@ TEST_F(RaycastTest, HitsEachShapeAtTheExpectedPointAndNormal) {
     }
 }
 
+TEST_F(RaycastTest, AHitKeptPastItsFrameAnswersNullOnceItsPartiesAreGone) {
+    BoxCollider* crate = Box("crate", {0, 0, 5});
+    auto* body = crate->gameObject()->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    Physics::SyncTransforms();
+    RaycastHit kept;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, kept));
+    EXPECT_EQ(kept.collider, crate);
+    EXPECT_EQ(kept.rigidbody, body);
+    EXPECT_EQ(kept.transform, crate->transform());
+    Steps(1);
+    DestroyImmediate(crate->gameObject());
+    Steps(1);
+    // A raw pointer would dangle here; the handles know.
+    EXPECT_FALSE(kept.collider);
+    EXPECT_FALSE(Exists(kept.rigidbody));
+    EXPECT_EQ(kept.transform.Get(), nullptr);
+    EXPECT_TRUE(kept.collider == nullptr);
+}
+
 TEST_F(RaycastTest, MeshIsHitFromItsFrontOnly) {
     MakeShape(4);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
@@ -145,13 +165,17 @@ TEST_F(RaycastTest, TriggersAreHitUnlessTheSettingIsOff) {
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
 }
 
-TEST_F(RaycastTest, SettingComesFromTheProjectAtReset) {
+TEST_F(RaycastTest, SettingComesFromTheProjectAndAResetRestoresTheDefault) {
     ProjectSettings::Current().queriesHitTriggers = false;
-    Engine::Reset();
+    Engine::SettingsChanged();
     BoxCollider* trigger = Box("trigger", {0, 0, 5});
     trigger->isTrigger = true;
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    Engine::Reset();
+    Box("trigger", {0, 0, 5})->isTrigger = true;
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
 TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceAndNonAllocStopsAtCapacity) {

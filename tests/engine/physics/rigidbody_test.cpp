@@ -164,9 +164,11 @@ TEST_F(RigidbodyTest, IgnoredLayersPassThroughEachOther) {
 TEST_F(RigidbodyTest, CollisionMatrixComesFromTheProjectSettings) {
     ProjectSettings::Current().collisionMatrix[8] &= ~(1u << 9);
     ProjectSettings::Current().collisionMatrix[9] &= ~(1u << 8);
-    Engine::Reset();
+    Engine::SettingsChanged();
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+    Engine::Reset();
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9)) << "a reset restores the defaults";
 }
 
 TEST_F(RigidbodyTest, HingeKeepsTheBodyOnItsAxisWithinLimits) {

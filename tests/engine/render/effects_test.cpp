@@ -77,17 +77,22 @@ TEST_F(EffectsTest, DetachedEffectPlaysOnThenDestroysItself) {
     EXPECT_FALSE(Exists(effect));
 }
 
-TEST_F(EffectsTest, DebugLinesLastTheirDuration) {
-    Debug::DrawLine(Vector3::zero, Vector3::one, Color::red);         // one frame
-    Debug::DrawLine(Vector3::zero, Vector3::up, Color::green, 0.5f);  // half a second
-    Engine::Step();
-    EXPECT_EQ(Debug::lines().size(), 2u);
-    Engine::Step();
-    EXPECT_EQ(Debug::lines().size(), 1u);
-    Engine::Run(25);
-    EXPECT_EQ(Debug::lines().size(), 1u);
-    Engine::Run(10);
-    EXPECT_TRUE(Debug::lines().empty());
+TEST_F(EffectsTest, DebugLinesLastTheirDurationOfUnscaledTimeEvenWhenPaused) {
+    for (float scale : {1.0f, 0.0f, 4.0f}) {
+        SCOPED_TRACE(scale);
+        Engine::Reset();
+        Time::timeScale = scale;
+        Debug::DrawLine(Vector3::zero, Vector3::one, Color::red);         // one frame
+        Debug::DrawLine(Vector3::zero, Vector3::up, Color::green, 0.5f);  // half a second
+        Engine::Step();
+        EXPECT_EQ(Debug::lines().size(), 2u);
+        Engine::Step();
+        EXPECT_EQ(Debug::lines().size(), 1u);
+        Engine::Run(25);
+        EXPECT_EQ(Debug::lines().size(), 1u);
+        Engine::Run(10);
+        EXPECT_TRUE(Debug::lines().empty());
+    }
 }
 
 TEST_F(EffectsTest, TrailDropsPointsOlderThanItsTime) {

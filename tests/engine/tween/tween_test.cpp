@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/internal/scene_manager_internal.h"
 #include "engine/core/mathf.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_path.h"
 #include "support/engine_fixture.h"
@@ -170,6 +172,46 @@ TEST_F(TweenTest, CompletingATweenWhoseTargetIsGoneEndsItSilently) {
         EXPECT_FALSE(fade.IsActive());
         EXPECT_EQ(Tweens::ActiveCount(), 0);
     }
+}
+
+// What a plain-value tween of a scene writes into.
+class Gauge : public Behaviour {
+    HUSHRUN_TYPE(Gauge, Behaviour)
+public:
+    float level = 0;
+};
+
+TEST_F(TweenTest, TweensWithoutATargetEndWithTheSceneTheyWereMadeIn) {
+    int sets = 0, completions = 0;
+    float loose = 0;
+    // Made outside any scene: nothing to end with.
+    engine::SceneManagerInternal::UnloadAll();
+    auto outside = Tweens::To([&] { return loose; }, [&](float v) { loose = v; }, 1.0f, 2.0f);
+    SceneManager::RegisterSceneFactory(
+        "scenes/hud.json", [](Scene) { GameObject::Create("gauge")->AddComponent<Gauge>(); });
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/hud.json", LoadSceneMode::Single, error));
+    Gauge* gauge = FindObjectOfType<Gauge>();
+    ASSERT_NE(gauge, nullptr);
+    auto fill = Tweens::To([gauge] { return gauge->level; },
+                           [gauge, &sets](float v) {
+                               gauge->level = v;
+                               ++sets;
+                           },
+                           1.0f, 1.0f)
+                    .OnComplete([&] { ++completions; });
+    Frames(2);
+    ASSERT_GT(sets, 0);
+    const int setsBefore = sets;
+    // The next load frees the gauge; the tween must not write into it again.
+    ASSERT_TRUE(SceneManager::LoadSceneNow("scenes/hud.json", LoadSceneMode::Single, error));
+    Frames(2);
+    fill.Complete();
+    EXPECT_EQ(sets, setsBefore);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(fill.IsActive());
+    EXPECT_TRUE(outside.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
 }
 
 TEST_F(TweenTest, AStartCallbackThatDestroysTheTargetEndsTheTween) {

@@ -111,4 +111,32 @@ TEST_F(ShowcaseSceneTest, RunsItsPiecesOnItsOwn) {
     EXPECT_GT(ringChanges, 2 * spawns->count);
 }
 
+TEST_F(ShowcaseSceneTest, RepeatedLoadsLeaveNoSubscriptionsBehind) {
+    const char* triggers[] = {
+        "assets/triggers/showcase_spawn.json", "assets/triggers/showcase_landed.json",
+        "assets/triggers/showcase_shake.json", "assets/triggers/showcase_count.json"};
+    // Subscriptions held by the four triggers after each load (and a few frames of play).
+    std::vector<size_t> held;
+    for (int load = 0; load < 40; ++load) {
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("scenes/showcase.json",
+                                                       engine::LoadSceneMode::Single, error))
+            << error;
+        engine::Engine::Run(3);
+        size_t total = 0;
+        for (const char* path : triggers) {
+            auto* t = engine::Assets::Load<kitbag::SimpleTrigger>(path);
+            ASSERT_NE(t, nullptr) << path;
+            total += t->SubscriptionCount();
+        }
+        held.push_back(total);
+    }
+    RecordProperty("subscriptions_after_each_load", testing::PrintToString(held));
+    const size_t early = *std::max_element(held.begin(), held.begin() + 20);
+    const size_t late = *std::max_element(held.begin() + 20, held.end());
+    // Dead ones are swept in batches, so the count rises and falls; allow one load's worth.
+    EXPECT_LE(late, early + held[0])
+        << "subscriptions grow with every load: " << testing::PrintToString(held);
+}
+
 }  // namespace

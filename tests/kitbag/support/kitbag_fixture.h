@@ -25,6 +25,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         ASSERT_TRUE(engine::PlayerPrefs::Open(folder.string()));
+        InstallScenes();
+    }
+    // The two scenes built in code; again after a reset inside a test, which forgets them.
+    static void InstallScenes() {
         engine::SceneManager::SetBuildList({{"a", "scenes/a.json"}, {"b", "scenes/b.json"}});
         for (const char* path : {"scenes/a.json", "scenes/b.json"})
             engine::SceneManager::RegisterSceneFactory(path, [](engine::Scene) {});

@@ -3,6 +3,7 @@
 // payload storage, re-enabling, and the state texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ TEST_F(TriggerTest, RaisesInOrderSkippingSubscribersThatCannotRun) {
     engine::DestroyImmediate(a->gameObject());
     trigger.Raise(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"B", "C"}));
-    EXPECT_EQ(trigger.subscribedMonos->size(), 3u) << "entries of destroyed components stay";
+    EXPECT_EQ(trigger.SubscriptionCount(), 2u) << "the raise dropped the destroyed subscriber";
 }
 
 TEST_F(TriggerTest, ResubscribingMovesTheCallbackLastWithTheNewGate) {
@@ -82,7 +83,7 @@ TEST_F(TriggerTest, ResubscribingMovesTheCallbackLastWithTheNewGate) {
     Listener* b = Subscribe("B");
     Listener* gate = Make("Gate");
     trigger.AddCallback(gate, a->Callback());
-    ASSERT_EQ(trigger.subscribedCallbacks->size(), 2u);
+    ASSERT_EQ(trigger.SubscriptionCount(), 2u);
     trigger.Raise(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"B", "A"}));
 
@@ -115,7 +116,6 @@ TEST_F(TriggerTest, TheWalkReadsTheArraysAfreshAtEveryStep) {
     Listener* b = Subscribe("B");
     Listener* late = Make("Late");
     Listener* c = Subscribe("C");
-    Trigger::MonoArray before = trigger.subscribedMonos;
     a->then = [&] {
         trigger.AddCallback(late, late->Callback());
         b->SetEnabled(false);
@@ -123,7 +123,6 @@ TEST_F(TriggerTest, TheWalkReadsTheArraysAfreshAtEveryStep) {
     };
     trigger.Raise(nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C", "Late"}));
-    EXPECT_EQ(before->size(), 3u) << "an array is never changed in place";
 
     calls.clear();
     a->then = [&] { trigger.ClearAllCallbacks(); };
@@ -131,15 +130,30 @@ TEST_F(TriggerTest, TheWalkReadsTheArraysAfreshAtEveryStep) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A"})) << "a clearing ends the walk";
 }
 
+TEST_F(TriggerTest, SubscribersWhoseGateIsDestroyedAreDropped) {
+    // Without a single raise: subscribing sweeps the dead away before the list can pile up.
+    // A key of its own per callback, so no two are equal even when an address comes back.
+    static const char keys[500] = {};
+    size_t most = 0;
+    for (int i = 0; i < 500; ++i) {
+        Listener* gone = Make("gone" + std::to_string(i));
+        trigger.AddCallback(gone, RaiseFunction(gone, &keys[i], [] { calls.push_back("gone"); }));
+        engine::DestroyImmediate(gone->gameObject());
+        most = std::max(most, trigger.SubscriptionCount());
+    }
+    EXPECT_LE(most, 16u) << "the list does not grow with the number of subscriptions made";
+    Subscribe("kept");
+    trigger.Raise(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(trigger.SubscriptionCount(), 1u) << "a raise drops every dead subscriber";
+}
+
 TEST_F(TriggerTest, ReenablingTheAssetDropsEverySubscription) {
     Subscribe("A");
     trigger.OnLoaded();
-    EXPECT_EQ(trigger.subscribedMonos, nullptr);
-    EXPECT_EQ(trigger.subscribedCallbacks, nullptr);
+    EXPECT_EQ(trigger.SubscriptionCount(), 0u);
     trigger.Raise(nullptr);
     EXPECT_TRUE(calls.empty());
-    ASSERT_NE(trigger.subscribedMonos, nullptr) << "a raise makes the absent arrays empty";
-    EXPECT_TRUE(trigger.subscribedMonos->empty());
 }
 
 TEST_F(TriggerTest, OnlyTheSimpleRaiseIsGatedByItsAuthor) {

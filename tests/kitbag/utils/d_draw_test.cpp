@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/debug_draw.h"
@@ -104,6 +105,31 @@ TEST_F(DDrawTest, ShapesLiveUntilTheirTimeRunsBelowZero) {
     }
 }
 
+TEST_F(DDrawTest, DrawingsRetireWhileTheGameIsPaused) {
+    engine::Time::timeScale = 0;
+    Frame();  // the one-frame default now follows the unscaled step
+    DDraw::DrawLine(Vector3::zero, Vector3::one, 2.5f * Step());
+    int drawn = 0;
+    for (int pass = 0; pass < 6; ++pass) drawn += static_cast<int>(Frame().size());
+    EXPECT_EQ(drawn, 3) << "counted on unscaled time, as when running";
+
+    // A paused minute of a hundred one-frame casts a frame holds a frame's worth, no more.
+    Box({0, 0, 5});
+    engine::Physics::SyncTransforms();
+    size_t most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < 100; ++i) {
+            RaycastHit hit;
+            DDraw::Raycast(Vector3::zero, Vector3::forward, hit, 10.0f, -5);
+        }
+        Frame();
+        most = std::max(
+            most, static_cast<size_t>(std::count_if(draw->objects.begin(), draw->objects.end(),
+                                                    [](auto* o) { return o != nullptr; })));
+    }
+    EXPECT_LE(most, 200u);
+}
+
 TEST_F(DDrawTest, RemovalKeepsTheOrderOfTheOthersAndSlotsAreReused) {
     DDraw::DrawLine(Vector3::zero, Vector3(1, 0, 0), 0.0f);
     DDraw::DrawLine(Vector3::zero, Vector3(2, 0, 0), 10.0f);
@@ -137,7 +163,8 @@ TEST_F(DDrawTest, LinesFollowTheirNodesAndAreDroppedWhenANodeIsGone) {
     EXPECT_TRUE(Near(lines[0].start, Vector3(3, 0, 0))) << "local start turned by the node";
     EXPECT_TRUE(Near(lines[0].end, Vector3(0, 1, 5)));
     EXPECT_TRUE(Near(lines[0].color, DDraw::defaultColorLine));
-    EXPECT_FLOAT_EQ(lines[0].expires - engine::Time::time, Step()) << "line lasts one frame";
+    EXPECT_FLOAT_EQ(lines[0].expires - engine::Time::unscaledTime, Step())
+        << "line lasts one frame";
 
     b->transform()->SetPosition({0, 0, 7});
     lines = Frame();

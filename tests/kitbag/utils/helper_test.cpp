@@ -246,7 +246,7 @@ TEST_F(HelperHierarchy, DebugPointsAreLinesAHundredUnitsAlongZOrY) {
     EXPECT_EQ(lines[0].start, Vector3(1, 2, 3));
     EXPECT_EQ(lines[0].end, Vector3(1, 2, 103));
     EXPECT_EQ(lines[0].color, engine::Color::red);
-    EXPECT_FLOAT_EQ(lines[0].expires, engine::Time::time + 2);
+    EXPECT_FLOAT_EQ(lines[0].expires, engine::Time::unscaledTime + 2);
     EXPECT_EQ(lines[1].end, Vector3(1, 102, 3));
     EXPECT_EQ(lines[1].color, engine::Color::green);
 }

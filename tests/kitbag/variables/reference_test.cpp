@@ -233,7 +233,7 @@ TEST_F(ReferenceTest, ClonedTriggersStartWithoutSubscriptions) {
     auto* copy = dynamic_cast<SimpleTrigger*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name, "onLand [Hero]");
-    EXPECT_EQ(copy->subscribedMonos, nullptr);
+    EXPECT_EQ(copy->SubscriptionCount(), 0u);
 }
 
 }  // namespace

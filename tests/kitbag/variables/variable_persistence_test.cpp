@@ -41,6 +41,7 @@ TEST_F(VariablePersistenceTest, AutoSaveAndAutoLoadAcrossFirstSceneAndReload) {
     for (const PersistCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "autoSave " << c.autoSave << " autoLoad " << c.autoLoad);
         engine::Engine::Reset();
+        InstallScenes();
         PlayerPrefs::SetInt("LevelN_intPrefs", 9);
         IntegerVariable level;
         level.name = "LevelN";
