@@ -49,7 +49,22 @@ public:
         Pair exit;  // exits: the parties, as the pair is gone from the table by then
     };
 
-    PairTable() = default;
+    // Room for a busy level's pairs up front, so the first crowded moment does not grow them.
+    static constexpr size_t kExpectedPairs = 512;
+    // Bullet keeps up to four points in a contact manifold.
+    static constexpr size_t kExpectedPoints = 4;
+    static constexpr size_t kSparePairs = 64;
+
+    PairTable() {
+        pairs_.reserve(kExpectedPairs);
+        index_.reserve(kExpectedPairs);
+        messages_.reserve(kExpectedPairs);
+        delivering_.reserve(kExpectedPairs);
+        spareContacts_.reserve(kExpectedPairs);
+        // Buffers for the first pairs, each with room for a manifold's points.
+        spareContacts_.resize(kSparePairs);
+        for (auto& buffer : spareContacts_) buffer.reserve(kExpectedPoints);
+    }
     PairTable(const PairTable&) = delete;
     PairTable& operator=(const PairTable&) = delete;
 
@@ -70,6 +85,8 @@ public:
             if (!spareContacts_.empty()) {
                 fresh.contacts = std::move(spareContacts_.back());
                 spareContacts_.pop_back();
+            } else {
+                fresh.contacts.reserve(kExpectedPoints);
             }
         }
         Pair& p = pairs_[it->second];
@@ -206,7 +223,12 @@ public:
     // Behaviours that listen to contact messages on the targets (null ones skipped), enabled or
     // not, into this depth's list.
     std::vector<Ref<Behaviour>>& Gather(std::initializer_list<GameObject*> targets) {
-        if (levels_.size() <= depth_) levels_.resize(depth_ + 1);
+        if (levels_.size() <= depth_) {
+            // A new depth: room for a crowded object's listeners and a compound's contacts.
+            Level& level = levels_.emplace_back();
+            level.receivers.reserve(kExpectedReceivers);
+            level.record.contacts.reserve(kExpectedContacts);
+        }
         std::vector<Ref<Behaviour>>& list = levels_[depth_].receivers;
         list.clear();
         for (GameObject* go : targets) {
@@ -229,6 +251,8 @@ public:
     }
 
 private:
+    static constexpr size_t kExpectedReceivers = 16;
+    static constexpr size_t kExpectedContacts = 32;
     struct Level {
         std::vector<Ref<Behaviour>> receivers;
         Record record;

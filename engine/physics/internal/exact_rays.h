@@ -5,9 +5,9 @@
 //
 // The ray is a + r * t with r a unit vector and t in [0, tMax]. A hit gives the distance t and
 // the outward normal. A ray that only touches the surface (along a face, through an edge, tangent
-// to a sphere) does not hit it: it never enters. A ray that starts inside the shape reports nothing (callers skip colliders
-// that hold the ray's start before asking). The forms avoid cancellation: distances are taken from
-// the ray's closest approach, not from a difference of large squares.
+// to a sphere) does not hit it: it never enters. A ray that starts inside the shape reports nothing
+// (callers skip colliders that hold the ray's start before asking). The forms avoid cancellation:
+// distances are taken from the ray's closest approach, not from a difference of large squares.
 #pragma once
 
 #ifndef HUSHRUN_ENGINE_INTERNALS
@@ -53,7 +53,7 @@ inline bool Sphere(const btVector3& centre, float radius, const btVector3& a, co
                    float tMax, float& t, btVector3& n) {
     const btVector3 m = a - centre;
     const float b = m.dot(r);
-    if (b > 0) return false;  // heading away (a start inside is the caller's to skip)
+    if (b > 0) return false;              // heading away (a start inside is the caller's to skip)
     const btVector3 closest = m - r * b;  // the ray's closest approach to the centre
     const float gap2 = radius * radius - closest.length2();
     if (!(gap2 > 0)) return false;

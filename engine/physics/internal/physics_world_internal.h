@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -232,7 +233,17 @@ private:
     std::vector<ColliderState*> colliders_;  // owned
     std::vector<ColliderState*> fresh_;      // added since the last step
     std::vector<BodyState*> bodies_;         // owned
-    std::vector<JointState*> joints_;        // owned
+    // Records of colliders and bodies that left, kept for the next to come (pooled objects come
+    // and go all game long), with their arrays' room.
+    ColliderState* NewColliderState();
+    BodyState* NewBodyState();
+    void Recycle(ColliderState* s);
+    void Recycle(BodyState* b);
+    std::vector<ColliderState*> spareColliders_;           // owned
+    std::vector<BodyState*> spareBodies_;                  // owned
+    std::deque<std::vector<ColliderState*>> memberLists_;  // RemoveBody's, by nesting depth
+    size_t memberDepth_ = 0;
+    std::vector<JointState*> joints_;  // owned
     bool structureDirty_ = false;
     bool bodyLayersDirty_ = true;
     uint32_t bodyLayers_ = 0;
