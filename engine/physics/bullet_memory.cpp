@@ -77,12 +77,13 @@ void PoolFree(void* p) {
 // Blocks made up front in each of the smaller classes: a level's contacts start and end in
 // bursts (a pile of crates settling), and a burst past the peak seen so far should still find
 // its algorithms' and pair caches' blocks ready.
+// About 900 KB in all.
 constexpr int kPrewarmClasses = 8;  // 32 bytes to 4 KB
-constexpr int kPrewarmBlocks = 64;
+constexpr int kPrewarmBlocks[kPrewarmClasses] = {256, 256, 256, 256, 256, 256, 64, 64};
 
 void Prewarm() {
     for (uint32_t k = 0; k < static_cast<uint32_t>(kPrewarmClasses); ++k) {
-        for (int i = 0; i < kPrewarmBlocks; ++i) {
+        for (int i = 0; i < kPrewarmBlocks[k]; ++i) {
             auto* h = static_cast<Header*>(std::malloc(kSmallest << k));
             if (!h) return;
             ++gSystemAllocations;

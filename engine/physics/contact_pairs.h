@@ -64,6 +64,10 @@ public:
         // Buffers for the first pairs, each with room for a manifold's points.
         spareContacts_.resize(kSparePairs);
         for (auto& buffer : spareContacts_) buffer.reserve(kExpectedPoints);
+        // The index's pool keeps what it has handed out once: fill it for the first pairs now
+        // rather than at a level's first contact.
+        for (uint64_t k = 0; k < kSparePairs; ++k) index_.emplace(k, 0);
+        index_.clear();
     }
     PairTable(const PairTable&) = delete;
     PairTable& operator=(const PairTable&) = delete;
@@ -220,15 +224,16 @@ private:
 template <class Record>
 class MessageScratch {
 public:
+    // The first depths are made up front, with room for a crowded object's listeners and a
+    // compound's contacts (a depth is one handler ending pairs inside another).
+    MessageScratch() {
+        for (int i = 0; i < 4; ++i) AddLevel();
+    }
+
     // Behaviours that listen to contact messages on the targets (null ones skipped), enabled or
     // not, into this depth's list.
     std::vector<Ref<Behaviour>>& Gather(std::initializer_list<GameObject*> targets) {
-        if (levels_.size() <= depth_) {
-            // A new depth: room for a crowded object's listeners and a compound's contacts.
-            Level& level = levels_.emplace_back();
-            level.receivers.reserve(kExpectedReceivers);
-            level.record.contacts.reserve(kExpectedContacts);
-        }
+        if (levels_.size() <= depth_) AddLevel();
         std::vector<Ref<Behaviour>>& list = levels_[depth_].receivers;
         list.clear();
         for (GameObject* go : targets) {
@@ -257,6 +262,11 @@ private:
         std::vector<Ref<Behaviour>> receivers;
         Record record;
     };
+    void AddLevel() {
+        Level& level = levels_.emplace_back();
+        level.receivers.reserve(kExpectedReceivers);
+        level.record.contacts.reserve(kExpectedContacts);
+    }
     std::deque<Level> levels_;
     size_t depth_ = 0;
 };

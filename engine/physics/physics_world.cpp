@@ -90,6 +90,8 @@ PhysicsWorld::PhysicsWorld() {
     // Pooled objects leave and come back all game long: room for their records up front.
     spareColliders_.reserve(256);
     spareBodies_.reserve(128);
+    for (int i = 0; i < 32; ++i) spareColliders_.push_back(new ColliderState());
+    for (int i = 0; i < 16; ++i) spareBodies_.push_back(new BodyState());
     ReadSettings();
     CreateBullet();
 }
