@@ -39,13 +39,18 @@ inline bool EnterBox(const btVector3& lo, const btVector3& hi, const btVector3& 
     return true;
 }
 
-inline bool BoxNearSphere(const btVector3& lo, const btVector3& hi, const btVector3& c, float r) {
+// The squared distance from c to the box (0 inside it).
+inline float BoxDistance2(const btVector3& lo, const btVector3& hi, const btVector3& c) {
     float d2 = 0;
     for (int i = 0; i < 3; ++i) {
         const float v = c[i] < lo[i] ? lo[i] - c[i] : c[i] > hi[i] ? c[i] - hi[i] : 0.0f;
         d2 += v * v;
     }
-    return d2 <= r * r;
+    return d2;
+}
+
+inline bool BoxNearSphere(const btVector3& lo, const btVector3& hi, const btVector3& c, float r) {
+    return BoxDistance2(lo, hi, c) <= r * r;
 }
 
 // Whether Bullet's broadphase lets the ray reach this object: its slab test against the object's
@@ -198,9 +203,23 @@ void StaticRayIndex::Gather(Batch& batch, const btVector3& centre, float radius)
         }
         for (int i = node.right; i < node.right + node.count; ++i) {
             const Entry& e = entries_[static_cast<size_t>(i)];
-            if (BoxNearSphere(e.lo, e.hi, centre, radius)) batch.list.push_back({e.lo, e.hi, i});
+            const float d2 = BoxDistance2(e.lo, e.hi, centre);
+            if (d2 > radius * radius) continue;
+            Candidate c;
+            c.lo = e.lo;
+            c.hi = e.hi;
+            c.entry = i;
+            c.near = std::sqrt(d2);
+            c.centre = (e.lo + e.hi) * 0.5f - centre;
+            const float r = ((e.hi - e.lo) * 0.5f).length() + AABB_SLACK;
+            c.reach2 = r * r;
+            c.centre2 = c.centre.length2();
+            batch.list.push_back(c);
         }
     }
+    // Nearest first: a ray stops looking once the next box lies beyond its best hit.
+    std::sort(batch.list.begin(), batch.list.end(),
+              [](const Candidate& a, const Candidate& b) { return a.near < b.near; });
 }
 
 bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float length,
@@ -227,6 +246,14 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
     if (listed || again) {
         if (!listed) Gather(batch, from, length);
         for (const Candidate& c : batch.list) {
+            // Where the ray enters a box is no nearer than the box itself.
+            if (c.near > hit.fraction * length) break;
+            // A quick look at the box's bounding sphere first: a ray that starts outside it and
+            // heads away, or passes beside it, misses the box.
+            if (c.centre2 > c.reach2) {
+                const float along = c.centre.dot(dir);
+                if (along < 0 || c.centre2 - along * along > c.reach2) continue;
+            }
             float t = 0;
             if (!EnterBox(c.lo, c.hi, from, inv, hit.fraction * length, t)) continue;
             if (TestEntry(entries_[static_cast<size_t>(c.entry)], ray, hit)) found = true;

@@ -77,6 +77,11 @@ private:
     struct Candidate {
         btVector3 lo, hi;
         int entry = 0;
+        float near = 0;  // distance from the list's point to the box
+        // The box's bounding sphere, from the list's point: its centre, the centre's squared
+        // distance and the squared radius.
+        btVector3 centre;
+        float centre2 = 0, reach2 = 0;
     };
 
     // The shared list of the rays from one point: good for rays from `from` no longer than
