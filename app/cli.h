@@ -22,6 +22,12 @@ struct Options {
     std::string screenshotFile;
     std::string logLevel;
     int width = 540, height = 960;
+    // --autoplay: the level plays itself, from its recorded replay or (--route, or --record, or
+    // without a replay) from its authored route; the run ends soon after the level is finished.
+    bool autoplay = false;
+    bool route = false;
+    std::optional<int> level;  // --level N: the persisted level number to start from
+    bool levels = false;       // --levels: print the level report and exit
 };
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.
