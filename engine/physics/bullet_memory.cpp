@@ -6,6 +6,20 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Sanitizer builds leave Bullet on malloc, so that a stale pointer into a freed Bullet object is
+// still caught there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
+#define HUSHRUN_BULLET_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define HUSHRUN_BULLET_POOL 0
+#endif
+#endif
+#ifndef HUSHRUN_BULLET_POOL
+#define HUSHRUN_BULLET_POOL 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -39,7 +53,7 @@ uint32_t ClassOf(size_t n) {
     return kLarge;
 }
 
-void* PoolAlloc(size_t size) {
+[[maybe_unused]] void* PoolAlloc(size_t size) {
     const size_t n = size + kHeader;
     const uint32_t k = ClassOf(n);
     Header* h = nullptr;
@@ -56,7 +70,7 @@ void* PoolAlloc(size_t size) {
     return reinterpret_cast<char*>(h) + kHeader;
 }
 
-void PoolFree(void* p) {
+[[maybe_unused]] void PoolFree(void* p) {
     if (!p) return;
     auto* h = reinterpret_cast<Header*>(static_cast<char*>(p) - kHeader);
     if (h->tag != kTag) {
@@ -81,7 +95,7 @@ void PoolFree(void* p) {
 constexpr int kPrewarmClasses = 8;  // 32 bytes to 4 KB
 constexpr int kPrewarmBlocks[kPrewarmClasses] = {256, 256, 256, 256, 256, 256, 64, 64};
 
-void Prewarm() {
+[[maybe_unused]] void Prewarm() {
     for (uint32_t k = 0; k < static_cast<uint32_t>(kPrewarmClasses); ++k) {
         for (int i = 0; i < kPrewarmBlocks[k]; ++i) {
             auto* h = static_cast<Header*>(std::malloc(kSmallest << k));
@@ -94,10 +108,18 @@ void Prewarm() {
     }
 }
 
+void Install() {
+#if HUSHRUN_BULLET_POOL
+    btAlignedAllocSetCustom(PoolAlloc, PoolFree);
+#endif
+}
+
 // Before main, so that no Bullet block predates the pool.
 const bool gInstalled = [] {
+#if HUSHRUN_BULLET_POOL
     Prewarm();
-    btAlignedAllocSetCustom(PoolAlloc, PoolFree);
+#endif
+    Install();
     return true;
 }();
 
@@ -105,7 +127,7 @@ const bool gInstalled = [] {
 
 void InstallBulletMemoryPool() {
     static const bool once = [] {
-        btAlignedAllocSetCustom(PoolAlloc, PoolFree);
+        Install();
         return gInstalled;
     }();
     (void)once;

@@ -2,7 +2,7 @@
 // algorithms and pair caches made as contacts start, bodies, shapes, its arrays) comes from free
 // lists by size class and goes back to them, so a steady game that keeps starting and ending
 // contacts or re-adding pooled bodies stops reaching malloc once its peak is met. Bullet runs on
-// the main thread only; the lists are not locked.
+// the main thread only; the lists are not locked. Sanitizer builds keep Bullet on malloc.
 #pragma once
 
 #ifndef HUSHRUN_ENGINE_INTERNALS
