@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz clean
+.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz clean install deb deb-check
 
 all: build
 
@@ -45,6 +45,20 @@ asan: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz.sh
+
+# PREFIX (default /usr/local) and DESTDIR as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD_DIR)/.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Not part of `make test` (minutes, and root): installs the .deb in a clean Debian chroot made
+# with debootstrap and runs the game there with no source tree around.
+deb-check: deb
+	@bash scripts/check-deb.sh $(BUILD_DIR)
 
 validate: build
 	./$(BUILD_DIR)/bin/hushrun --validate

@@ -21,6 +21,10 @@ struct Options {
     std::string recordFile;
     std::string screenshotFile;
     std::string logLevel;
+    std::string writeSoundsDir;  // write the synthesised effects as WAV files there and exit
+    std::string writeIconFile;   // write the icon as a PNG and exit
+    int iconSize = 256;
+    bool fullscreen = false;
     int width = 540, height = 960;
     // --autoplay: the level plays itself, from its recorded replay or (--route, or --record, or
     // without a replay) from its authored route; the run ends soon after the level is finished.

@@ -534,6 +534,31 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
     return Write(key, Value(Kind::Int, value));
 }
 
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    if (values.empty()) return true;
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    Store* store = Current(state);
+    if (!store) return false;
+    int rc = SQLITE_READONLY;
+    if (!state.Unsaved() && !store->readOnly) {
+        rc = sqlite3_exec(store->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = SQLITE_DONE;
+            for (auto it = values.begin(); rc == SQLITE_DONE && it != values.end(); ++it)
+                rc = Apply(*store, it->first, Value(Kind::Int, it->second));
+        }
+        if (rc == SQLITE_DONE) rc = sqlite3_exec(store->db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        if (!sqlite3_get_autocommit(store->db))
+            sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    // The file did not take the group: all of it waits, and goes in together with the rest.
+    for (const auto& [key, value] : values)
+        Remember(state, key, Value(Kind::Int, value), false, rc);
+    return Flush(state);
+}
+
 // Floats go in as their bits: SQLite turns a NaN into NULL, and bits keep -0 and payloads too.
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto fromBits = [](sqlite3_int64 bits) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +45,10 @@ public:
 
     // Each Set and Delete returns true when the change is committed to the store in use, false
     // when it is only kept in memory for this session.
+    // Stores every (key, int) pair in one transaction: after a crash either all of them are
+    // stored or none is. An empty list does nothing (true). False
+    // when nothing of the group was committed.
+    static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     static bool HasKey(const std::string& key);
     static bool DeleteKey(const std::string& key);
     static bool DeleteAll();
