@@ -23,7 +23,6 @@ MATERIALS = {
     "ch2_roof": "#6F5A86",
     "ch2_wall": "#F4BE88",
     "ch2_cover": "#2FA596",
-    "ch2_listener": "#FFD23F",
 }
 
 
@@ -128,17 +127,8 @@ class Level:
              "rotationTime": turn, "visionAng": ang, "visionDistance": dist, "coinsAmound": coins, "fireDelay": fire}
         if hear:
             e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
-        g = self._guard("turner", [x, y, z], yaw, e)
-        if hear:
-            self.listener_ring(g)
-        return g
-
-    # A yellow ring on the floor under a guard that hears: the player can tell listeners apart.
-    def listener_ring(self, guard):
-        self.objects.append({"id": guard + "Ears", "name": "ListenerRing", "parent": guard,
-                             "transform": {"position": [0, 0.006, 0], "scale": [1.5, 0.006, 1.5]},
-                             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
-                                            {"type": "MeshRenderer", "fields": {"materials": ["materials/ch2_listener.json"]}}]})
+        # A guard that hears shows the prefab's own hearing mark: nothing to add here.
+        return self._guard("turner", [x, y, z], yaw, e)
 
     # A patrolling guard over points [(x, z, yaw), ...]; it starts at the first point.
     def patrol(self, points, cycled=False, speed=1.6, wait1=0.4, wait2=1.0, turn=0.6, ang=70, dist=10,
@@ -162,10 +152,7 @@ class Level:
              "coinsAmound": coins, "fireDelay": fire}
         if hear:
             e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
-        g = self._guard("patroller", [sx, y, sz], syaw, e)
-        if hear:
-            self.listener_ring(g)
-        return g
+        return self._guard("patroller", [sx, y, sz], syaw, e)
 
     def end(self, x, z, y=0.0):
         self.objects.append({"prefab": "prefabs/end_point.json", "id": "end", "transform": {"position": [x, y, z]}})

@@ -82,7 +82,9 @@ for o in hud:
                 if c['type']=='UIHappyText': c['fields']['cam']="#rig:camera/Camera"
         if o['id']=='hud':
             for c in o['components']:
-                if c['type']=='UIGameMenu': c['fields']['levelN']=V("LevelN")
+                if c['type']=='UIGameMenu':
+                    c['fields']['levelN']=V("LevelN")
+                    c['fields']['repushToContinue']=V("RepushToContinue")
         add(o)
 # pause button in the HUD, top left under the kills counter
 button("pauseBtn","Pause Button","hud",{"anchorMin":[0,1],"anchorMax":[0,1],"pivot":[0,1],"anchoredPosition":[44,-384],"sizeDelta":[128,128]},

@@ -72,11 +72,13 @@ void Enemy::Start() {
         subscribed_ = true;
     }
     if (aiStyle == AIStyle::Patrol && animator) animator->applyRootMotion = false;
+    if (hearingMark) hearingMark->SetActive(canHear);
     SilhouetteUpdate();
 }
 
 void Enemy::OnDestroy() {
     StopRotation();
+    if (hearingMark) engine::Tweens::Kill(hearingMark->transform());
     if (subscribed_) {
         if (KillsManager* km = KillsManager::instance().Get())
             km->onNoise.RemoveListener(noiseListener_);
@@ -221,6 +223,13 @@ void Enemy::OnNoiseHear(const Vector3& noisePos) {
     heardPlayer = true;
     heardTimer = 0;
     TargetTo(noisePos, false);
+    if (hearingMark) {
+        // A fresh pulse each noise: the last one's scale is put back first.
+        engine::Transform* mark = hearingMark->transform();
+        engine::Tweens::Kill(mark, true);
+        engine::Tweens::PunchScale(mark, mark->localScale() * HEARD_PULSE, HEARD_PULSE_TIME, 4,
+                                   0.5f);
+    }
     kitbag::DLog::Log("I CAN HEAR YOU!", kitbag::DLog::Level::Normal, nullptr, "");
 }
 
@@ -459,6 +468,10 @@ void Enemy::EnableRagdoll(const Vector3& impulse, bool head) {
     if (auto* col = GetComponent<engine::Collider>()) col->SetEnabled(false);
     if (rb) rb->isKinematic = true;
     if (animatedBody) animatedBody->SetActive(false);
+    if (hearingMark) {
+        engine::Tweens::Kill(hearingMark->transform(), true);
+        hearingMark->SetActive(false);
+    }
     if (rootBone) {
         rootBone->gameObject()->SetActive(true);
         if (head && hitBone) hitBone->SetVelocity(impulse * 0.5f);
@@ -564,7 +577,8 @@ void Enemy::Describe(engine::ClassBuilder<Enemy>& b) {
         .Field("aimer", &Enemy::aimer)
         .Field("laser", &Enemy::laser)
         .Field("coin", &Enemy::coin)
-        .Field("animatedBody", &Enemy::animatedBody);
+        .Field("animatedBody", &Enemy::animatedBody)
+        .Field("hearingMark", &Enemy::hearingMark);
     b.Method("Rotated", &Enemy::Rotated);
     b.Method("ForceRotate", &Enemy::ForceRotate);
 }

@@ -15,6 +15,8 @@
 //   stand: it still looks, notices and shoots, but neither walks nor turns (the validator reports
 //   such content).
 // - `animatedBody`, when set, is hidden at death so only the ragdoll is seen.
+// - `hearingMark`, when set, is shown only on a guard that hears (so the player can plan the
+//   order of strikes), pulses when a noise reaches the guard, and is hidden at death.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +99,7 @@ public:
     engine::Ref<engine::Transform> laser;          // a unit beam along its local -y
     engine::Ref<engine::GameObject> coin;          // the coin template
     engine::Ref<engine::GameObject> animatedBody;  // hidden at death (may be empty)
+    engine::Ref<engine::GameObject> hearingMark;   // look only: shown while canHear (may be empty)
 
     // --- run time ---
     bool ready = true;
@@ -127,6 +130,8 @@ public:
     float prevAng = 0;
 
     static constexpr float maxUpShootAng = 40;
+    static constexpr float HEARD_PULSE = 0.35f;      // the mark's pulse, a share of its scale
+    static constexpr float HEARD_PULSE_TIME = 0.6f;  // seconds
 
     void Start() override;
     void Update() override;

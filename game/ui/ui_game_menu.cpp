@@ -29,6 +29,8 @@ void UIGameMenu::Describe(engine::ClassBuilder<UIGameMenu>& b) {
         .Field("levelLabel", &UIGameMenu::levelLabel)
         .Field("holdLabel", &UIGameMenu::holdLabel)
         .Field("hand", &UIGameMenu::hand)
+        .Field("repushToContinue", &UIGameMenu::repushToContinue)
+        .Field("tapText", &UIGameMenu::tapText)
         .Field("holdColorDark", &UIGameMenu::holdColorDark)
         .Field("fadeAmpl", &UIGameMenu::fadeAmpl)
         .Field("fadeFreq", &UIGameMenu::fadeFreq)
@@ -53,10 +55,26 @@ void UIGameMenu::Awake() {
         anchPos0 = h->rectTransform()->anchoredPosition();
         restTaken_ = true;
     }
+    HintTextUpdate();
 }
 
 void UIGameMenu::Update() {
-    if (levelN.Value() == 0) TutorUpdate(engine::Time::deltaTime);
+    if (levelN.Value() == 0) {
+        // Every frame: the menu's swapper can change the gesture while the hint shows.
+        HintTextUpdate();
+        TutorUpdate(engine::Time::deltaTime);
+    }
+}
+
+void UIGameMenu::HintTextUpdate() {
+    engine::Text* hold = holdLabel.Get();
+    if (!hold) return;
+    if (!holdTextTaken_) {
+        holdText_ = hold->text;
+        holdTextTaken_ = true;
+    }
+    const std::string& want = repushToContinue.Value() ? holdText_ : tapText;
+    if (hold->text != want) hold->text = want;
 }
 
 void UIGameMenu::Appear() {

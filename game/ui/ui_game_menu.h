@@ -1,12 +1,16 @@
 // UIGameMenu: the HUD shown while a level is played: the level caption, the enemies left with a
 // check mark once none is left, the coin counter, praise words, and on the first level a pulsing
-// hold hint with a hand that swings until the player puts a finger down.
+// hold hint with a hand that swings until the player puts a finger down. The hint names the
+// start gesture the controls expect: the authored text in hold mode, `tapText` in tap mode.
 #pragma once
+
+#include <string>
 
 #include "engine/core/class_description.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/vector2.h"
+#include "kitbag/variables/boolean_reference.h"
 #include "kitbag/variables/integer_reference.h"
 
 namespace engine {
@@ -31,6 +35,9 @@ public:
     kitbag::IntegerReference levelN;
     engine::Ref<engine::Text> levelLabel, holdLabel;
     engine::Ref<engine::Image> hand;
+    // The controls' start-gesture flag (true = hold); the hint follows it while shown.
+    kitbag::BooleanReference repushToContinue{true};
+    std::string tapText = "TAP TO RUN";
     // The hint's colour; its alpha is the hint's mean opacity.
     engine::Color holdColorDark{0.1f, 0.12f, 0.2f, 0.8f};
     // Amplitude and angular frequency (radians per second) of the hint's opacity pulse.
@@ -63,6 +70,8 @@ public:
     // Adds picked-up coins to the counter at once and pops its icon.
     void AddGold(int moneyAmount);
     void TutorUpdate(float delta);
+    // Puts the hint text of the current start gesture on the hint label.
+    void HintTextUpdate();
 
     static void Describe(engine::ClassBuilder<UIGameMenu>& b);
 
@@ -74,7 +83,9 @@ private:
     void ShowCheck();
     void SetCount(int n);
 
-    bool restTaken_ = false;  // anchPos0 holds the hand's resting place
+    bool restTaken_ = false;
+    std::string holdText_;        // the label's authored text, shown in hold mode
+    bool holdTextTaken_ = false;  // anchPos0 holds the hand's resting place
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The guard on a real world with its prefab: the reaction and shot timing, the sight boundaries,
 // the turns of each rotation style, patrol orders and waits, hearing, death (coins, weapon), the
 // silhouette and the guard content rules.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -375,6 +376,44 @@ TEST_F(EnemyTest, ADeadGuardIgnoresNoises) {
     Steps(20);
     EXPECT_FALSE(e->heardPlayer);
     EXPECT_NEAR(AngleDiff(Yaw(e), 0), 0, 1e-3f);
+}
+
+TEST_F(EnemyTest, TheHearingMarkShowsOnAListenerOnlyPulsesAtANoiseAndGoesAtDeath) {
+    Player({0, 0, -25});
+    Enemy* e = Guard({0, 0, 10}, 0);
+    e->canHear = true;
+    e->hearingRange = 5;
+    e->hearingTime = 1;
+    e->lookTime = 100;
+    Enemy* deaf = Guard({3, 0, 10}, 0);
+    deaf->lookTime = 100;
+    ASSERT_NE(e->hearingMark.Get(), nullptr) << "the prefab sets the mark";
+    ASSERT_NE(e->hearingMark.Get(), deaf->hearingMark.Get());
+    Steps(2);
+    EXPECT_TRUE(e->hearingMark->activeInHierarchy());
+    EXPECT_FALSE(deaf->hearingMark->activeInHierarchy());
+
+    engine::Transform* mark = e->hearingMark->transform();
+    const Vector3 rest = mark->localScale();
+    kills->onNoise.Invoke(Vector3(-2, 0, 10));
+    float widest = rest.x;
+    for (int i = 0; i < 12; ++i) {
+        Steps(1);
+        widest = std::max(widest, mark->localScale().x);
+    }
+    EXPECT_GT(widest, rest.x * 1.1f) << "a heard noise pulses the mark";
+    kills->onNoise.Invoke(Vector3(-2, 0, 10));  // again mid-pulse: it still ends at rest
+    Steps(60);
+    EXPECT_NEAR(mark->localScale().x, rest.x, 1e-4f);
+    EXPECT_NEAR(mark->localScale().z, rest.z, 1e-4f);
+
+    kills->onNoise.Invoke(Vector3(-2, 0, 10));
+    Steps(3);
+    e->EnableRagdoll(Vector3::zero, false);
+    EXPECT_FALSE(e->hearingMark->activeSelf()) << "a dead guard hears nothing";
+    EXPECT_NEAR(mark->localScale().x, rest.x, 1e-4f);
+    Steps(10);
+    EXPECT_FALSE(e->hearingMark->activeSelf());
 }
 
 // --- death ---

@@ -5,12 +5,15 @@
 #include "../flow/level_flow_scene_support.h"
 #include "engine/prefs/player_prefs.h"
 #include "game/player/player_controls2.h"
+#include "engine/ui/text.h"
 #include "game/ui/controls_swapper.h"
+#include "game/ui/ui_game_menu.h"
 
 namespace {
 
 using game::ControlsSwapper;
 using game::PlayerControls2;
+using game::UIGameMenu;
 
 class TapModeScene : public flow_test::LevelSceneTest {};
 
@@ -34,6 +37,32 @@ TEST_F(TapModeScene, TheSwapperPicksTapModeForTheControlsAndTheChoiceSurvivesARe
     swapper->ModeSwitch();
     Enter("level1", 1);
     EXPECT_TRUE(flow_test::FindIncludingInactive<PlayerControls2>()->repushToContinue.Value());
+}
+
+// The first level's hint names the gesture the controls expect, and follows a swap at once.
+TEST_F(TapModeScene, TheHudHintReadsTapToRunInTapModeAndHoldToRunInHoldMode) {
+    Enter("level0", 0);
+    auto* swapper = flow_test::FindIncludingInactive<ControlsSwapper>();
+    auto* hud = flow_test::FindIncludingInactive<UIGameMenu>();
+    ASSERT_NE(swapper, nullptr);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->holdLabel.Get(), nullptr);
+    EXPECT_EQ(hud->holdLabel->text, "HOLD TO RUN");
+
+    swapper->ModeSwitch();
+    engine::Engine::Step();
+    EXPECT_EQ(hud->holdLabel->text, "TAP TO RUN");
+    swapper->ModeSwitch();
+    engine::Engine::Step();
+    EXPECT_EQ(hud->holdLabel->text, "HOLD TO RUN");
+
+    // Loaded in tap mode: the hint reads so from its first frame.
+    swapper->ModeSwitch();
+    Enter("level0", 0);
+    hud = flow_test::FindIncludingInactive<UIGameMenu>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->holdLabel->text, "TAP TO RUN");
+    flow_test::FindIncludingInactive<ControlsSwapper>()->ModeSwitch();  // leave hold mode stored
 }
 
 }  // namespace
