@@ -31,8 +31,6 @@ MATERIALS = {
     "ch3_tall_ghost_edge": ("Transparent", "#F2F5FFB0"),
     "ch3_climb": ("Standard", "#F2B45E"),
     "ch3_climb_ledge": ("Standard", "#FFE4B0"),
-    # The ring under a guard that hears, the same yellow as chapter two's.
-    "ch3_listener": ("Standard", "#FFD23F"),
 }
 
 
@@ -172,16 +170,7 @@ class Level:
         if hear:
             e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
         g = self._guard("turner", [x, y, z], yaw, e)
-        if hear:
-            self.listener_ring(g)
         return g
-
-    # A yellow ring on the floor under a guard that hears, so listeners read apart from the rest.
-    def listener_ring(self, guard):
-        self.objects.append({"id": guard + "Ears", "name": "ListenerRing", "parent": guard,
-                             "transform": {"position": [0, 0.006, 0], "scale": [1.5, 0.006, 1.5]},
-                             "components": [{"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
-                                            {"type": "MeshRenderer", "fields": {"materials": ["materials/ch3_listener.json"]}}]})
 
     # A guard that keeps its facing (a turning guard whose first turn never comes).
     def sentry(self, x, z, yaw, ang=70, dist=11, hear=None, y=0.0, coins=5):
@@ -203,8 +192,6 @@ class Level:
             e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
         sx, sz, syaw = points[start]
         g = self._guard("patroller", [sx, y, sz], syaw, e)
-        if hear:
-            self.listener_ring(g)
         return g
 
     def end(self, x, z, y=0.0):
