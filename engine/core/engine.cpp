@@ -136,6 +136,7 @@ void Engine::Reset() {
     Time::frameCount = 0;
     Time::inFixedTimeStep = false;
     Application::quitRequested = false;
+    Application::isFocused = true;
 }
 
 void Engine::SettingsChanged() {

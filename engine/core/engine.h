@@ -64,6 +64,8 @@ struct Application {
     // The data folder (preferences, events, remote configuration).
     static inline std::string persistentDataPath;
     static inline bool quitRequested = false;
+    // False while the window has lost the input focus (set by the platform layer; tests set it).
+    static inline bool isFocused = true;
     static void Quit() { quitRequested = true; }
     // Opens an address with the system's opener (a logged no-op headless).
     static void OpenURL(const std::string& address);

@@ -31,6 +31,7 @@ KeyCode KeyFromSdl(SDL_Keycode sym) {
         case SDLK_KP_ENTER:
             return KeyCode::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button
             return KeyCode::Escape;
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;

@@ -156,6 +156,10 @@ bool Platform::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreenSize();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    Application::isFocused = false;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Application::isFocused = true;
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;

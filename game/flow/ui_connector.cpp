@@ -1,9 +1,11 @@
 // UIConnector's getters.
 #include "game/flow/ui_connector.h"
 
+#include "game/ui/controls_swapper.h"
 #include "game/ui/ui_death_screen.h"
 #include "game/ui/ui_end_node.h"
 #include "game/ui/ui_game_menu.h"
+#include "game/ui/ui_main_menu.h"
 #include "kitbag/utils/d_log.h"
 
 namespace game {
@@ -42,6 +44,8 @@ void UIConnector::Describe(engine::ClassBuilder<UIConnector>& b) {
     b.Field("uiDeathScreen", &UIConnector::uiDeathScreen);
     b.Field("uiEndNode", &UIConnector::uiEndNode);
     b.Field("uiGameMenu", &UIConnector::uiGameMenu);
+    b.Field("uiMainMenu", &UIConnector::uiMainMenu);
+    b.Field("controlsSwapper", &UIConnector::controlsSwapper);
 }
 
 HUSHRUN_REGISTER_TYPE(UIConnector)

@@ -34,7 +34,7 @@ public:
     static engine::Ref<UIEndNode> GetEndNode();
     static engine::Ref<ControlsSwapper> GetControlsSwapper();
 
-    // The links whose screen classes exist: uiDeathScreen, uiEndNode, uiGameMenu.
+    // Every link: uiDeathScreen, uiEndNode, uiGameMenu, uiMainMenu, controlsSwapper.
     static void Describe(engine::ClassBuilder<UIConnector>& b);
 };
 
