@@ -42,6 +42,7 @@ std::string UsageText() {
            "  --validate            load all content and list every error\n"
            "  --schema              print the JSON Schema of every class's fields\n"
            "  --log-level LEVEL     Verbose, Info, Warning or Error\n"
+           "  --prefs-journal FILE  append every preference change and its commit to FILE\n"
            "  --help                show this text\n";
 }
 
@@ -106,6 +107,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--prefs-journal") {
+            if (!value(o.prefsJournal)) return std::nullopt;
         } else if (a == "--log-level") {
             if (!value(o.logLevel)) return std::nullopt;
             if (o.logLevel != "Verbose" && o.logLevel != "Info" && o.logLevel != "Warning" &&

@@ -1,6 +1,7 @@
 // The hushrun command line: parsing and the one-line usage text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@ struct Options {
     std::string recordFile;
     std::string screenshotFile;
     std::string logLevel;
+    std::string prefsJournal;  // empty: no commit journal of the preferences
     int width = 540, height = 960;
+    // Not on the command line: called before each headless frame with the frames run so far,
+    // for drivers that play the game from code (the soak).
+    std::function<void(long frame)> beforeFrame;
 };
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.

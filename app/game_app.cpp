@@ -77,6 +77,8 @@ int RunUntilDone(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     Application::persistentDataPath = dataDir;
     PlayerPrefs::SetDefaultFolder(dataDir);
+    if (!options.prefsJournal.empty() && !PlayerPrefs::SetJournal(options.prefsJournal, error))
+        return Fail(error);
     if (options.seed) Random::InitState(*options.seed);
     Screen::SetResolution(options.width, options.height);
 
@@ -114,7 +116,10 @@ int RunUntilDone(const Options& options) {
         ran = options.frames;
     } else if (options.headless) {
         const long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-        for (; ran < frames && !Application::quitRequested; ++ran) Engine::Step();
+        for (; ran < frames && !Application::quitRequested; ++ran) {
+            if (options.beforeFrame) options.beforeFrame(ran);
+            Engine::Step();
+        }
     } else {
         WindowConfig config;
         config.width = options.width;
@@ -143,6 +148,8 @@ int RunGame(const Options& options) {
     // Failed starts too: scenes, prefab templates and assets are freed and the store closed.
     engine::Engine::Reset();
     engine::PlayerPrefs::Close();
+    std::string ignored;
+    engine::PlayerPrefs::SetJournal("", ignored);
     return status;
 }
 

@@ -72,7 +72,8 @@ void Engine::Step(double realDelta) {
     Time::deltaTime = static_cast<float>(scaled);
     // 2. a pending scene load (a single load starts the level clock again: it reads this
     // frame's step, as if the load had come first)
-    if (SceneManagerInternal::ProcessPendingLoad()) Time::timeSinceLevelLoad = static_cast<float>(scaled);
+    if (SceneManagerInternal::ProcessPendingLoad())
+        Time::timeSinceLevelLoad = static_cast<float>(scaled);
     // 3. input
     EachSubsystem([](Subsystem* s) { s->ReadInput(); });
     // 4. fixed steps

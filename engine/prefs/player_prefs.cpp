@@ -1,10 +1,15 @@
 // PlayerPrefs on SQLite: one table, prepared statements, WAL, and recovery from damaged files.
 #include "engine/prefs/player_prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -78,6 +83,8 @@ struct State {
     std::map<std::string, Pending> unsaved;
     bool unsavedDeleteAll = false;  // every key in the file counts as deleted
     bool saidNotSaving = false;     // the player has been told once in this spell of failures
+    int journalFd = -1;             // the commit journal (SetJournal), -1 when off
+    long long journalSeq = 0;
     bool Unsaved() const { return unsavedDeleteAll || !unsaved.empty(); }
 };
 
@@ -262,6 +269,70 @@ std::unique_ptr<Store> OpenMemory() {
     return std::move(memory.store);
 }
 
+// ---- the commit journal ----
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// One line in one write, so a killed process never leaves half of a line followed by another.
+void JournalLine(State& state, std::string line) {
+    if (state.journalFd < 0) return;
+    line += '\n';
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(state.journalFd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a diagnostic: the game goes on without it
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+std::string JournalHead(long long seq, const char* op) {
+    return "{\"seq\": " + std::to_string(seq) + ", \"op\": \"" + op + "\"";
+}
+
+// Starts a transaction's lines; its seq, or 0 when not journalling.
+long long JournalBegin(State& state) {
+    return state.journalFd < 0 ? 0 : ++state.journalSeq;
+}
+
+void JournalChange(State& state, long long seq, const std::string& key, const Change& change,
+                   bool all) {
+    if (!seq) return;
+    if (all) return JournalLine(state, JournalHead(seq, "delete_all") + "}");
+    std::string line = JournalHead(seq, change.deleted ? "delete" : "set") + ", \"key\": ";
+    AppendJsonString(line, key);
+    if (!change.deleted) {
+        line += ", \"type\": " + std::to_string(static_cast<int>(change.kind)) + ", \"value\": ";
+        if (change.kind == Kind::String)
+            AppendJsonString(line, change.text);
+        else
+            line += std::to_string(change.number);
+    }
+    JournalLine(state, line + "}");
+}
+
+void JournalOutcome(State& state, long long seq, bool committed) {
+    if (seq) JournalLine(state, JournalHead(seq, committed ? "commit" : "kept") + "}");
+}
+
 bool Flush(State& state);
 std::string Where(const Store& store);
 
@@ -388,6 +459,10 @@ bool Flush(State& state) {
     }
     Store& store = *state.store;
     sqlite3* db = store.db;
+    const long long seq = JournalBegin(state);
+    if (state.unsavedDeleteAll) JournalChange(state, seq, "", Change{true, Kind::Int, 0, {}}, true);
+    for (const auto& [key, pending] : state.unsaved)
+        JournalChange(state, seq, key, pending.AsChange(), false);
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && state.unsavedDeleteAll) rc = Step(store.removeAll);
     if (rc == SQLITE_OK || rc == SQLITE_DONE) {
@@ -398,8 +473,10 @@ bool Flush(State& state) {
     if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        JournalOutcome(state, seq, false);
         return false;
     }
+    JournalOutcome(state, seq, true);
     state.unsaved.clear();
     state.unsavedDeleteAll = false;
     state.saidNotSaving = false;
@@ -433,12 +510,19 @@ bool Write(const std::string& key, const Change& change, bool all = false) {
     Store* store = Current(state);
     if (!store) return false;
     int rc = SQLITE_DONE;
+    const long long seq = JournalBegin(state);
+    JournalChange(state, seq, key, change, all);
     if (!state.Unsaved() && !store->readOnly) {
         rc = all ? Step(store->removeAll) : Apply(*store, key, change);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            JournalOutcome(state, seq, true);
+            return true;
+        }
     } else {
         rc = SQLITE_READONLY;
     }
+    // Kept for now; the flush below journals its own transaction of everything waiting.
+    JournalOutcome(state, seq, false);
     Remember(state, key, change, all, rc);
     return Flush(state);
 }
@@ -598,6 +682,21 @@ bool PlayerPrefs::Save() {
         Log::Error(SOURCE, "cannot checkpoint '" + store->path + "': " + sqlite3_errmsg(store->db));
         return false;
     }
+    return true;
+}
+
+bool PlayerPrefs::SetJournal(const std::string& path, std::string& error) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.journalFd >= 0) ::close(state.journalFd);
+    state.journalFd = -1;
+    if (path.empty()) return true;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot open the preferences journal '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    state.journalFd = fd;
     return true;
 }
 

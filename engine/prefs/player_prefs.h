@@ -49,6 +49,17 @@ public:
     // Writes are already committed; this folds the write-ahead log into the main file and syncs it
     // (and first retries saving changes waiting in memory). False when either fails.
     static bool Save();
+
+    // The commit journal, for crash tests and support: every change is appended to the file as a
+    // JSON line before it is written ({"seq": n, "op": "set", "key": k, "type": t, "value": v},
+    // "delete" with its key, "delete_all"; t and v as stored: 0 int, 1 float bits, 2 text), and
+    // its outcome after ({"seq": n, "op": "commit"} once the store took it, "kept" when it is only
+    // kept in memory). Changes that share a seq are one transaction. So after a crash each key
+    // holds its last committed value, or the value of the one change still waiting for an
+    // outcome. Each line is a single write of its own, so a killed process leaves whole lines
+    // (and at most one torn last line). "" stops journalling. False with the reason in error when
+    // the file cannot be opened for appending.
+    static bool SetJournal(const std::string& path, std::string& error);
 };
 
 }  // namespace engine

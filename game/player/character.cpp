@@ -230,7 +230,7 @@ void Character::GroundedSwitches() {
     const Vector3 stickDir = Vector3(lerpedInput.x, 0, lerpedInput.y).normalized();
     const float length = rb->velocity().magnitude() * wallJumpPredictionTime * 1.5f;
     const float d = GetWallDistance(pos, stickDir, length);
-    engine::Collider* wall = lastHitInfo.collider;
+    engine::Collider* wall = lastHitInfo.collider.Get();
     if (d < wallFeel && wall) {
         const int layer = wall->gameObject()->layer;
         if (layer != groundLayerWithoutJumping_) {
