@@ -40,10 +40,11 @@ class RunnerWorld : public kitbag_test::KitbagTest {
 protected:
     void SetUp() override {
         KitbagTest::SetUp();
+        // A reset restores the default project, so the game's project is loaded after it (the
+        // physics world picks up its collision matrix as it loads).
+        engine::Engine::Reset();
         std::vector<engine::ContentError> errors;
         ASSERT_TRUE(engine::Content::LoadProject(errors));
-        // The physics world takes the collision matrix when it is reset.
-        engine::Engine::Reset();
         savedFrame_ = engine::Engine::frameStep;
         engine::Engine::frameStep = engine::Time::fixedDeltaTime;
         stick = engine::Assets::Load<kitbag::Vector2Variable>("assets/variables/Stick.json");
