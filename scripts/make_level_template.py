@@ -91,7 +91,7 @@ button("pauseBtn","Pause Button","hud",{"anchorMin":[0,1],"anchorMax":[0,1],"piv
 ui("menu","Main Menu","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[
   {"type":"CanvasGroup"},
   {"type":"UIMainMenu","fields":{"levelLabel":"#menuLevel/OutlinedText","canvasGroup":"#menu/CanvasGroup","animationComingSoon":"#soon",
-   "missionsBtn":"#missionsBtn/UIButton","itemsBtn":"#itemsBtn/UIButton","soonShift":[0,1.0,0],
+   "missionsBtn":"#missionsBtn/UIButton","itemsBtn":"#itemsBtn/UIButton","soonShift":[0,0,0],
    "holdColorDark":"#FFFFFFE6","holdColorLight":"#FFFFFF","holdLabel":"#menuHold/OutlinedText","hand":"#menuHand/Image",
    "schemeN":V("SchemeN"),"levelN":V("LevelN"),"hasMenu":V("HasMenu"),"fadeFreq":5,"fadeAmpl":0.18,"colorbarFreq":6,
    "points":["#point%d/Image"%i for i in range(10)],"unlock":"point_done","next":"point_next",
@@ -117,15 +117,16 @@ ui("menuHold","Hold Hint","menu",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"ancho
    [txt("HOLD TO PLAY",104,"#FFFFFF","#1E2235",7,[0,-9])])
 ui("menuHand","Hand","menu",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"anchoredPosition":[0,330],"sizeDelta":[190,190]},[img("hand")])
 # coming-soon buttons, left and right
-button("missionsBtn","Missions Button","menu",{"anchorMin":[0,0.5],"anchorMax":[0,0.5],"pivot":[0,0.5],"anchoredPosition":[48,-60],"sizeDelta":[170,170]},
+button("missionsBtn","Missions Button","menu",{"anchorMin":[0,0.5],"anchorMax":[0,0.5],"anchoredPosition":[133,-60],"sizeDelta":[170,170]},
        "#4361EE","circle",[{"target":"#menu/UIMainMenu","method":"ComingSoonUpdate","int":1}],icon="target",iconSize=[100,100])
 ui("missionsCaption","Caption","missionsBtn",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"pivot":[0.5,1],"anchoredPosition":[0,-4],"sizeDelta":[300,70]},[txt("MISSIONS",48,ow=4,shadow=[0,-5])])
-button("itemsBtn","Items Button","menu",{"anchorMin":[1,0.5],"anchorMax":[1,0.5],"pivot":[1,0.5],"anchoredPosition":[-48,-60],"sizeDelta":[170,170]},
+button("itemsBtn","Items Button","menu",{"anchorMin":[1,0.5],"anchorMax":[1,0.5],"anchoredPosition":[-133,-60],"sizeDelta":[170,170]},
        "#F72585","circle",[{"target":"#menu/UIMainMenu","method":"ComingSoonUpdate","int":0}],icon="shirt",iconSize=[100,100])
 ui("itemsCaption","Caption","itemsBtn",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"pivot":[0.5,1],"anchoredPosition":[0,-4],"sizeDelta":[300,70]},[txt("ITEMS",48,ow=4,shadow=[0,-5])])
 # the coming-soon animation template (spawned by the menu, popped by its EnableScaler)
-ui("soon","Coming Soon","menu",{"sizeDelta":[420,110]},[img("pill","#1E2235E6"),{"type":"EnableScaler"}],active=False)
-ui("soonText","Text","soon",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[txt("SOON!",64,ow=0,shadow=[0,0])])
+# pivot below its own bottom edge: the spawn point is the button's middle, the note sits above it
+ui("soon","Coming Soon","menu",{"sizeDelta":[250,96],"pivot":[0.5,-0.95]},[img("pill","#1E2235E6"),{"type":"EnableScaler"}],active=False)
+ui("soonText","Text","soon",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[txt("SOON!",60,ow=0,shadow=[0,0])])
 # start gesture display
 ui("swapper","Controls Swapper","menu",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"anchoredPosition":[0,180],"sizeDelta":[420,80]},
    [img("pill","#1E2235"),{"type":"ControlsSwapper","fields":{"button":"#swapper/Image","repushToContinue":V("RepushToContinue"),

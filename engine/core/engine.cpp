@@ -120,6 +120,7 @@ void Engine::Reset() {
     Assets::UnloadAll();
     Content::ClearCache();
     SceneManagerInternal::ClearTemplates();
+    SceneManagerInternal::ClearFactories();
     Lifecycle::Reset();
     // Back to the defaults before the subsystems reset, as they read their settings from here.
     ProjectSettings::Current() = ProjectSettings();

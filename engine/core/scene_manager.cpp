@@ -313,6 +313,10 @@ void SceneManagerInternal::UnloadAll() {
     s.active = 0;
 }
 
+void SceneManagerInternal::ClearFactories() {
+    S().factories.clear();
+}
+
 void SceneManagerInternal::ClearTemplates() {
     auto& t = S().templates;
     while (!t.roots.empty()) {

@@ -122,8 +122,16 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return font;
 }
 
+namespace {
+std::unique_ptr<Font> sharedFonts[2];
+}  // namespace
+
+Font* Font::Loaded(bool bold) {
+    return sharedFonts[bold ? 1 : 0].get();
+}
+
 Font* Font::Get(bool bold) {
-    static std::unique_ptr<Font> fonts[2];
+    auto& fonts = sharedFonts;
     static bool tried[2] = {false, false};
     int k = bold ? 1 : 0;
     if (!tried[k]) {

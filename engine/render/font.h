@@ -52,6 +52,8 @@ class Font {
 public:
     // The shared regular or bold face; null (with the error logged once) when it cannot load.
     static Font* Get(bool bold = false);
+    // The shared face when it has been loaded already, else null (never loads).
+    static Font* Loaded(bool bold);
     // Loads a TrueType file; null and `error` set when the file is missing or unreadable.
     static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
     ~Font();

@@ -21,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/font.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -736,6 +737,10 @@ void RenderSystem::Shutdown() {
         Mesh::GetPrimitive(p)->gpuSlot = -1;
     Texture2D::white()->gpuId = 0;
     if (Texture2D* a = SpriteLibrary::atlas()) a->gpuId = 0;
+    // The glyph atlases too, or text drawn in the next context samples a dead texture.
+    for (bool bold : {false, true})
+        if (Font* f = Font::Loaded(bold))
+            if (Texture2D* a = f->atlas()) a->gpuId = 0;
     glDeleteProgram(s.meshProgram);
     glDeleteProgram(s.flatProgram);
     glDeleteVertexArrays(1, &s.flatVao);

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_fields.h"
 #include "engine/tween/tween.h"
+#include "game/enemies/waypoint.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ void SavePoint::ActivateVisual(bool instant) {
 }
 
 void SavePoint::Describe(engine::ClassBuilder<SavePoint>& b) {
-    b.Field("checkpointN", &SavePoint::checkpointN)
+    b.Field("toSpawn", &SavePoint::toSpawn)
+        .Field("checkpointN", &SavePoint::checkpointN)
         .Field("loader", &SavePoint::loader)
         .Field("glow", &SavePoint::glow)
         .Field("btnRender", &SavePoint::btnRender)

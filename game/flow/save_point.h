@@ -17,11 +17,14 @@ class Material;
 
 namespace game {
 
+class Waypoint;
+
 class SavePoint : public CheckPoint {
     HUSHRUN_TYPE(SavePoint, CheckPoint)
 
 public:
     // Carried for authoring; nothing reads them.
+    engine::Ref<Waypoint> toSpawn;
     kitbag::IntegerReference checkpointN;
     engine::Ref<LevelLoader> loader;
     // Shown once the point is lit.

@@ -23,6 +23,9 @@ public:
     static void UnloadAll();
     // Frees the detached template objects (tests and shutdown).
     static void ClearTemplates();
+    // Forgets every registered scene factory (an engine reset: one test's scenes built in code
+    // must not stand in for the next test's content scenes of the same path).
+    static void ClearFactories();
     static SceneData* TemplateStore();
     // Moves detached template objects (`roots` and all their descendants, `created` listing
     // every one of them parents first) into a loaded scene, under `parent` when given (which

@@ -31,6 +31,7 @@
 #include "game/ui/ui_logo_appear.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_soon_initter.h"
 #include "kitbag/runtime/singleton_timer.h"
 #include "game/flow/level_flow_scene_support.h"
 
@@ -105,6 +106,44 @@ TEST_F(LevelFlowScene, FinishingTheFirstLevelReportsAdvancesAndRevealsInTurn) {
     RunFor(1.0f);
     EXPECT_EQ(EventsNamed("level_completed").size(), 1u);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelN_intPrefs", -1), 1);
+}
+
+TEST_F(LevelFlowScene, RevealShowsItsBlocksInTurnWithTheirWaits) {
+    Enter("level1", 0);
+    End()->killsN.SetValue(0);
+    ReachEnd();
+    UIEndNode* end = End();
+    struct Seen {
+        engine::Transform* t;
+        double at = -1;
+        float firstScale = 0;
+    };
+    Seen seen[] = {{end->levelLabelRT.Get()},
+                   {end->outfitRT.Get()},
+                   {end->killsRT.Get()},
+                   {end->nextBtn->transform()}};
+    double interactableAt = -1;
+    const double t0 = engine::Time::time;
+    RunUntil([&] {
+        for (Seen& s : seen)
+            if (s.at < 0 && s.t->gameObject()->activeSelf()) {
+                s.at = engine::Time::time - t0;
+                s.firstScale = s.t->localScale().x;
+            }
+        if (interactableAt < 0 && end->nextBtn->interactable)
+            interactableAt = engine::Time::time - t0;
+        return end->IsRevealed();
+    });
+    for (const Seen& s : seen) {
+        ASSERT_GE(s.at, 0);
+        EXPECT_LT(s.firstScale, 0.9f) << "pops in from 0.6 (seen a frame into the pop)";
+    }
+    EXPECT_NEAR(seen[1].at - seen[0].at, 0.4, 0.04) << "the outfit block after 0.4 s";
+    // 20 bar steps of 0.025 s and 0.3 s after the kills; 0 kills wait 0.1 s, the money 0.2 s.
+    EXPECT_GT(seen[2].at - seen[1].at, 0.2 + 20 * 0.025 - 0.01);
+    EXPECT_NEAR(seen[3].at - seen[2].at, 0.3 + 0.1 + 0.2, 0.06);
+    EXPECT_NEAR(interactableAt - seen[3].at, 0.2, 0.04) << "Next takes presses 0.2 s later";
+    EXPECT_NEAR(end->shade->color.a, 104.0f / 255.0f, 1e-3f) << "the shade dims";
 }
 
 TEST_F(LevelFlowScene, OutfitBarCountsUpAndWrapsOnOverflow) {
@@ -390,6 +429,25 @@ TEST_F(LevelFlowScene, ComingSoonSpawnsOverTheButtonColouredByTheSchemeAndGoes) 
         RunFor(3.05f);
         EXPECT_EQ(menu->transform()->childCount(), before) << "gone after 3 s";
     }
+}
+
+TEST_F(LevelFlowScene, SoonInitterSpawnsOverItselfWithoutRecolouring) {
+    Enter("level2", 1);
+    UIMainMenu* menu = Menu();
+    auto* initter = menu->itemsBtn->gameObject()->AddComponent<UISoonInitter>();
+    initter->animationComingSoon = menu->animationComingSoon;
+    initter->soonShift = engine::Vector3(0, 0.5f, 0);
+    engine::Text* authored = menu->animationComingSoon->GetComponentInChildren<engine::Text>(true);
+    initter->ComingSoonUpdate();
+    engine::Transform* self = initter->transform();
+    ASSERT_EQ(self->childCount(), 3) << "the icon, the caption and the copy";
+    engine::Transform* copy = self->GetChild(2);
+    EXPECT_NEAR((copy->position() - (self->position() + initter->soonShift)).magnitude(), 0.0f,
+                1e-3f);
+    EXPECT_EQ(copy->gameObject()->GetComponentInChildren<engine::Text>(true)->color,
+              authored->color);
+    RunFor(3.05f);
+    EXPECT_EQ(self->childCount(), 2);
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {

@@ -86,8 +86,9 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
         EXPECT_TRUE(UIConnector::GetGameMenu()->hideTutor);
         EXPECT_LT(UIConnector::GetGameMenu()->alpha, 0.05f);
     }
-    RunUntil([] { return UIConnector::GetEndNode()->IsRevealed() || Runner()->dead; }, 60 * 20);
-    ASSERT_FALSE(Runner()->dead) << run.scene << ": the recorded run was shot";
+    RunUntil([] { return !Runner() || UIConnector::GetEndNode()->IsRevealed() || Runner()->dead; },
+             60 * 20);
+    ASSERT_TRUE(Runner() && !Runner()->dead) << run.scene << ": the recorded run was shot";
     ASSERT_TRUE(UIConnector::GetEndNode()->IsRevealed()) << run.scene << ": never finished";
 
     const int kills = KillsManager::instance()->GetKills();
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayFinish,
 TEST_F(LevelReplayTest, ARunIntoAConeEndsOnTheDeathScreenAndRestartsIntoPlay) {
     Enter("level3", 2, true);
     Play("replays/level3_death.jsonl");
-    RunUntil([] { return Runner()->dead; }, 60 * 10);
-    ASSERT_TRUE(Runner()->dead) << "the guard facing the right lane shoots";
+    RunUntil([] { return Runner() && Runner()->dead; }, 60 * 10);
+    ASSERT_TRUE(Runner() && Runner()->dead) << "the guard facing the right lane shoots";
     EXPECT_TRUE(UIConnector::GetDeathScreen()->IsShowing());
     const int kills = KillsManager::instance()->GetKills();
 
