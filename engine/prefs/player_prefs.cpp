@@ -85,6 +85,17 @@ struct State {
     bool saidNotSaving = false;     // the player has been told once in this spell of failures
     int journalFd = -1;             // the commit journal (SetJournal), -1 when off
     long long journalSeq = 0;
+    // An open group (BeginGroup): its depth, whether its SQLite transaction is open, its journal
+    // seq and its changes so far (kept to be remembered if the transaction fails).
+    int groupDepth = 0;
+    bool groupOpen = false;
+    long long groupSeq = 0;
+    struct GroupChange {
+        std::string key;
+        Pending change;
+        bool all = false;
+    };
+    std::vector<GroupChange> groupChanges;
     bool Unsaved() const { return unsavedDeleteAll || !unsaved.empty(); }
 };
 
@@ -337,7 +348,13 @@ bool Flush(State& state);
 std::string Where(const Store& store);
 
 // Closes the store, giving waiting changes one last try. Caller holds the lock.
+bool EndGroupLocked(State& state);
+
 void CloseLocked(State& state) {
+    if (state.groupDepth > 0) {
+        state.groupDepth = 1;
+        EndGroupLocked(state);
+    }
     if (state.store && state.Unsaved() && !Flush(state))
         Log::Error(SOURCE, "closing " + Where(*state.store) + " with " +
                                std::to_string(state.unsaved.size() + state.unsavedDeleteAll) +
@@ -504,11 +521,61 @@ void Remember(State& state, const std::string& key, const Change& change, bool a
 
 // One change (all: delete every key): straight to the file when nothing waits, else after what
 // waits.
+// Keeps the changes of a group whose transaction failed or never opened, for the flush at its end.
+void RememberGroup(State& state, int rc) {
+    for (const auto& g : state.groupChanges)
+        Remember(state, g.key.empty() ? "every key" : g.key, g.change.AsChange(), g.all, rc);
+    state.groupChanges.clear();
+}
+
+// A change inside an open group: into its transaction, committed at the group's end.
+bool WriteInGroup(State& state, Store& store, const std::string& key, const Change& change,
+                  bool all) {
+    JournalChange(state, state.groupSeq, key, change, all);
+    state.groupChanges.push_back(
+        {all ? std::string() : key,
+         {change.deleted, change.kind, change.number, std::string(change.text)},
+         all});
+    if (!state.groupOpen) {
+        RememberGroup(state, SQLITE_READONLY);
+        return false;
+    }
+    const int rc = all ? Step(store.removeAll) : Apply(store, key, change);
+    if (rc == SQLITE_DONE) return true;
+    // The transaction is lost with what it held: the group goes on in memory.
+    if (!sqlite3_get_autocommit(store.db))
+        sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    state.groupOpen = false;
+    RememberGroup(state, rc);
+    return false;
+}
+
+bool EndGroupLocked(State& state) {
+    if (state.groupDepth == 0 || --state.groupDepth > 0) return true;
+    Store* store = state.store.get();
+    bool committed = false;
+    if (state.groupOpen && store) {
+        int rc = sqlite3_exec(store->db, "COMMIT", nullptr, nullptr, nullptr);
+        committed = rc == SQLITE_OK;
+        if (!committed) {
+            if (!sqlite3_get_autocommit(store->db))
+                sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            RememberGroup(state, rc);
+        }
+    }
+    state.groupOpen = false;
+    state.groupChanges.clear();
+    JournalOutcome(state, state.groupSeq, committed);
+    if (committed || !store) return committed;
+    return Flush(state);
+}
+
 bool Write(const std::string& key, const Change& change, bool all = false) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
+    if (state.groupDepth > 0) return WriteInGroup(state, *store, key, change, all);
     int rc = SQLITE_DONE;
     const long long seq = JournalBegin(state);
     JournalChange(state, seq, key, change, all);
@@ -618,6 +685,38 @@ bool PlayerPrefs::SetInt(const std::string& key, int value) {
     return Write(key, Value(Kind::Int, value));
 }
 
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    if (values.empty()) return true;
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    Store* store = Current(state);
+    if (!store) return false;
+    const long long seq = JournalBegin(state);
+    for (const auto& [key, value] : values)
+        JournalChange(state, seq, key, Value(Kind::Int, value), false);
+    int rc = SQLITE_READONLY;
+    if (!state.Unsaved() && !store->readOnly) {
+        sqlite3* db = store->db;
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = SQLITE_DONE;
+            for (size_t i = 0; rc == SQLITE_DONE && i < values.size(); ++i)
+                rc = Apply(*store, values[i].first, Value(Kind::Int, values[i].second));
+        }
+        if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            JournalOutcome(state, seq, true);
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    // Kept together: the flush writes everything waiting in one transaction.
+    JournalOutcome(state, seq, false);
+    for (const auto& [key, value] : values)
+        Remember(state, key, Value(Kind::Int, value), false, rc);
+    return Flush(state);
+}
+
 // Floats go in as their bits: SQLite turns a NaN into NULL, and bits keep -0 and payloads too.
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto fromBits = [](sqlite3_int64 bits) {
@@ -697,7 +796,26 @@ bool PlayerPrefs::SetJournal(const std::string& path, std::string& error) {
         return false;
     }
     state.journalFd = fd;
+    state.journalSeq = 0;  // each journal counts from 1
     return true;
+}
+
+void PlayerPrefs::BeginGroup() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.groupDepth++ > 0) return;
+    Store* store = Current(state);
+    state.groupSeq = JournalBegin(state);
+    state.groupChanges.clear();
+    state.groupOpen =
+        store && !state.Unsaved() && !store->readOnly &&
+        sqlite3_exec(store->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool PlayerPrefs::EndGroup() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return EndGroupLocked(state);
 }
 
 }  // namespace engine

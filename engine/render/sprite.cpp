@@ -242,6 +242,8 @@ void DrawShape(const Reader& s, Canvas& canvas, std::vector<float>& coverage) {
 struct Library {
     std::unique_ptr<Texture2D> atlas;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+    // Textures of sprites added at run time, one each.
+    std::map<std::string, std::unique_ptr<Texture2D>, std::less<>> ownTextures;
     bool loaded = false;
     std::string folder;  // what was loaded
 };
@@ -389,6 +391,32 @@ Sprite* SpriteLibrary::Find(std::string_view name) {
     return it == lib.sprites.end() ? nullptr : it->second.get();
 }
 
+Sprite* SpriteLibrary::AddImage(std::string_view name, const SpriteImage& image) {
+    Library& lib = Lib();
+    if (!lib.loaded) Find(name);  // loads the folder now, so it cannot drop this one later
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return nullptr;
+    auto texture = std::make_unique<Texture2D>(image.width, image.height);
+    texture->name = std::string(name);
+    texture->pixels() = image.pixels;
+    texture->Apply();
+    auto s = std::make_unique<Sprite>();
+    s->name = std::string(name);
+    s->texture = texture.get();
+    s->textureRect = Rect(0, 0, static_cast<float>(image.width), static_cast<float>(image.height));
+    s->uvRect = Rect(0, 0, 1, 1);
+    s->size = image.size == Vector2()
+                  ? Vector2(static_cast<float>(image.width), static_cast<float>(image.height))
+                  : image.size;
+    s->pivot = image.pivot;
+    s->border = image.border;
+    Sprite* out = s.get();
+    lib.sprites[std::string(name)] = std::move(s);
+    lib.ownTextures[std::string(name)] = std::move(texture);
+    return out;
+}
+
 Texture2D* SpriteLibrary::atlas() {
     return Lib().atlas.get();
 }
@@ -396,6 +424,7 @@ Texture2D* SpriteLibrary::atlas() {
 void SpriteLibrary::Unload() {
     Library& lib = Lib();
     lib.sprites.clear();
+    lib.ownTextures.clear();
     lib.atlas.reset();
     lib.loaded = false;
 }

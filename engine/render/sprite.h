@@ -68,6 +68,10 @@ public:
     static inline std::string contentFolder;
     static std::string Folder();
     static Texture2D* atlas();
+    // Adds (or replaces) a sprite made at run time from pixels, on a texture of its own, so that
+    // images can name it like a file sprite. The content folder is loaded first, so a later Find
+    // keeps it; Unload drops it with the rest.
+    static Sprite* AddImage(std::string_view name, const SpriteImage& image);
     // Drops all sprites (the next Find loads again).
     static void Unload();
 };

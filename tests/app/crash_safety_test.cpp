@@ -287,6 +287,9 @@ bool Guarded(const std::string& key) {
            key.rfind("currentSkin_", 0) == 0;
 }
 
+constexpr int kCoins = 500;      // the balance the player starts every run with
+constexpr int kUnlockCost = 50;  // the skins scene's price of a random unlock
+
 class CrashSafety : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -317,15 +320,33 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
         {"--headless", "--scene", "level1", "--replay", replays + "level1.jsonl"},
         [](const json& e) { return IsSet(e, "kCurCoins"); }};
     // The results screen opens with its first write: the outfit progress, then the level.
-    // The kills stay within the span of a whole 600-frame run; the trials run three times as many
-    // frames, so they never end before their kill, however fast the machine is at that moment.
     scenarios[Phase::Results] = {
         {"--headless", "--scene", "level1", "--replay", replays + "level1.jsonl"},
         [](const json& e) { return IsSet(e, "FillerAmount"); }};
 
-    // One whole run of each: how many marks it makes and how long it runs after the first.
+    // The skins scene: the skins button, then the random unlock three times, each after the
+    // roulette before it has landed. One unlock is one transaction (coins, skin, page counter).
+    const std::string unlocks = root_ + "/unlocks.jsonl";
+    {
+        std::ofstream out(unlocks);
+        out << R"({"frame": 20, "touch": "down", "id": 0, "x": 185, "y": 135})"
+            << "\n"
+            << R"({"frame": 22, "touch": "up", "id": 0, "x": 185, "y": 135})"
+            << "\n";
+        for (int f : {90, 640, 1200})
+            out << R"({"frame": )" << f << R"(, "touch": "down", "id": 0, "x": 152, "y": 56})"
+                << "\n"
+                << R"({"frame": )" << f + 2 << R"(, "touch": "up", "id": 0, "x": 152, "y": 56})"
+                << "\n";
+    }
+    scenarios[Phase::Skins] = {{"--headless", "--scene", "skins", "--replay", unlocks},
+                               [](const json& e) { return IsSet(e, "page_cost_"); }};
+
+    // One whole run of each (1400 frames): how many marks it makes and how long it runs after the
+    // first.
     for (auto& [phase, sc] : scenarios) {
-        const std::string data = Seeded(std::string("calibrate-") + Name(phase), 40);
+        sc.args.insert(sc.args.end(), {"--frames", "1400"});
+        const std::string data = Seeded(std::string("calibrate-") + Name(phase), kCoins);
         Moment all{phase, 1, -1};
         KillRun whole = RunAndKill(sc, data, data + ".journal", all, &sc.spanUs);
         ASSERT_TRUE(whole.marked) << Name(phase) << ": the whole run never reached the phase";
@@ -334,29 +355,32 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
             for (const json& c : g.changes) sc.markCount += sc.mark(c);
     }
     ASSERT_GE(scenarios[Phase::Coins].markCount, 3) << "level1's run picks up coins";
+    ASSERT_EQ(scenarios[Phase::Skins].markCount, 3) << "three paid unlocks";
 
     // 30 kills, the phases in turn: half of them within a few microseconds of a write (while it
     // commits), the others anywhere in the phase.
     std::mt19937 rng(19);
     std::vector<Moment> moments;
-    const Phase order[] = {Phase::Coins, Phase::Results};
+    const Phase order[] = {Phase::Coins, Phase::Results, Phase::Skins};
     for (int t = 0; t < 30; ++t) {
-        const Phase p = order[t % 2];
+        const Phase p = order[t % 3];
         const Scenario& sc = scenarios[p];
         Moment m{p};
         m.k = std::uniform_int_distribution<int>(1, sc.markCount)(rng);
-        const long span = t % 4 < 2 ? 300 : std::max(300L, sc.spanUs);
+        const long span = t % 6 < 3 ? 300 : std::max(300L, sc.spanUs);
         m.delayUs = std::uniform_int_distribution<long>(0, span)(rng);
         moments.push_back(m);
     }
 
-    for (auto& [phase, sc] : scenarios) sc.args.insert(sc.args.end(), {"--frames", "1800"});
-    int killed = 0, inFlight = 0, coinsMoved = 0, levelMoved = 0, progressApart = 0;
+    // The kills stay within the span of a whole 1400-frame run; the trials may run twenty times
+    // as long, so they do not end before their kill however fast the machine is at that moment.
+    for (auto& [phase, sc] : scenarios) sc.args.back() = "20000";
+    int killed = 0, inFlight = 0, coinsMoved = 0, levelMoved = 0, progressApart = 0, skinsOwned = 0;
     for (size_t t = 0; t < moments.size(); ++t) {
         const Moment& m = moments[t];
         SCOPED_TRACE("trial " + std::to_string(t) + " (" + Name(m.phase) + ", mark " +
                      std::to_string(m.k) + ", +" + std::to_string(m.delayUs) + " us)");
-        const std::string data = Seeded("trial" + std::to_string(t), 40);
+        const std::string data = Seeded("trial" + std::to_string(t), kCoins);
         const std::string journal = data + ".journal";
         Store start, afterKill, afterRestart;
         std::string integrity;
@@ -380,10 +404,23 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
                              << "\ncommitted: " << Describe(allowed.front());
         coinsMoved += afterKill["kCurCoins"] != start["kCurCoins"];
         levelMoved += afterKill.count("LevelN_intPrefs") > 0;
-        // The results screen stores the outfit progress and the level number one after the
-        // other: a kill between them keeps the progress of a level the player must play again.
+        // The results screen stores the outfit progress and the level number together: a kill
+        // between the two would keep the progress of a level the player must play again.
         progressApart += afterKill.count("FillerAmount_floatPrefs") > 0 &&
                          afterKill.count("LevelN_intPrefs") == 0;
+        // Coins are never spent for nothing: each paid unlock owns one more skin of group 0.
+        int owned = 0;
+        for (const auto& [key, value] : afterKill)
+            owned += key.rfind("skin_0_", 0) == 0 && key != "skin_0_0" && value.value == 1;
+        if (m.phase == Phase::Skins) {
+            skinsOwned += owned > 0;
+            EXPECT_EQ(afterKill["kCurCoins"].value, kCoins - kUnlockCost * owned)
+                << owned << " skins unlocked";
+            const long long unlocksMade = afterKill.count("page_cost_0")
+                                              ? afterKill["page_cost_0"].value.get<long long>()
+                                              : 0;
+            EXPECT_EQ(unlocksMade, owned);
+        }
 
         // The next start: the start scene takes the player into the stored level.
         Scenario restart{{"--headless", "--frames", "120"}, [](const json&) { return false; }};
@@ -407,11 +444,13 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
     EXPECT_GE(killed, 27);
     EXPECT_GT(coinsMoved, 0);
     EXPECT_GT(levelMoved, 0);
+    EXPECT_GT(skinsOwned, 0);
+    EXPECT_EQ(progressApart, 0);
     std::printf(
-        "crash safety: %zu trials, %d killed mid-run, %d with a write in flight, "
-        "%d with coins moved, %d with the level advanced, %d with the outfit progress stored "
-        "without the level\n",
-        moments.size(), killed, inFlight, coinsMoved, levelMoved, progressApart);
+        "crash safety: %zu trials, %d killed mid-run, %d with a write in flight, %d with "
+        "coins moved, %d with the level advanced, %d with a skin unlocked, %d with the "
+        "outfit progress stored without the level\n",
+        moments.size(), killed, inFlight, coinsMoved, levelMoved, skinsOwned, progressApart);
 }
 
 }  // namespace

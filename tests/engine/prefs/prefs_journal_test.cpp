@@ -1,5 +1,8 @@
 // The commit journal: each change as stored, then its commit, one JSON line each.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -62,6 +65,61 @@ TEST_F(PrefsTest, AJournalThatCannotBeOpenedIsAnErrorNamingIt) {
     EXPECT_NE(error.find("no/such/j.jsonl"), std::string::npos) << error;
     ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
     EXPECT_TRUE(PlayerPrefs::SetInt("level", 2));  // the store works without it
+}
+
+TEST_F(PrefsTest, AGroupCommitsItsChangesAsOneTransaction) {
+    const auto journal = folder / "journal.jsonl";
+    std::string error;
+    ASSERT_TRUE(PlayerPrefs::SetJournal(journal.string(), error)) << error;
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    {
+        engine::PlayerPrefsGroup outer;
+        EXPECT_TRUE(PlayerPrefs::SetFloat("FillerAmount_floatPrefs", 0.25f));
+        {
+            engine::PlayerPrefsGroup inner;  // nested: the outer group commits
+            EXPECT_TRUE(PlayerPrefs::SetInt("LevelN_intPrefs", 2));
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("LevelN_intPrefs"), 2) << "reads see the open group";
+    }
+    ASSERT_TRUE(PlayerPrefs::SetJournal("", error));
+    const std::vector<json> expected = {
+        {{"seq", 1},
+         {"op", "set"},
+         {"key", "FillerAmount_floatPrefs"},
+         {"type", 1},
+         {"value", std::bit_cast<std::uint32_t>(0.25f)}},
+        {{"seq", 1}, {"op", "set"}, {"key", "LevelN_intPrefs"}, {"type", 0}, {"value", 2}},
+        {{"seq", 1}, {"op", "commit"}},
+    };
+    EXPECT_EQ(Lines(journal), expected);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    EXPECT_EQ(PlayerPrefs::GetFloat("FillerAmount_floatPrefs"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelN_intPrefs"), 2);
+}
+
+// A process killed inside a group, even after a nested group ended, stores none of it.
+TEST_F(PrefsTest, AKillInsideAGroupStoresNothingOfIt) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!PlayerPrefs::Open(folder.string()) || !PlayerPrefs::SetInt("LevelN_intPrefs", 1))
+            _exit(2);
+        PlayerPrefs::BeginGroup();
+        PlayerPrefs::SetFloat("FillerAmount_floatPrefs", 0.2f);
+        PlayerPrefs::BeginGroup();
+        PlayerPrefs::SetInt("LevelN_intPrefs", 2);
+        PlayerPrefs::EndGroup();
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelN_intPrefs"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("FillerAmount_floatPrefs"));
+    EXPECT_TRUE(PlayerPrefs::SetInt("after", 1)) << "the store takes writes again";
 }
 
 }  // namespace
