@@ -36,7 +36,11 @@ std::string UsageText() {
            "  --content DIR         load content from DIR instead of content/\n"
            "  --scene NAME          start in this scene (build-list name or content path)\n"
            "  --replay FILE         replay an input timeline\n"
-           "  --record FILE         record the input of a window session to FILE\n"
+           "  --record FILE         record the input of a window session (or an autoplay) to FILE\n"
+           "  --autoplay            the level plays itself from its replay (or its route)\n"
+           "  --route               with --autoplay, play the authored route even with a replay\n"
+           "  --level N             start at level number N (0 is the tutorial)\n"
+           "  --levels              print every level's guards, route, mechanics and replay\n"
            "  --screenshot FILE     with --frames, render that frame offscreen to a PNG\n"
            "  --size WxH            window or screen size in pixels (default 540x960)\n"
            "  --validate            load all content and list every error\n"
@@ -73,6 +77,20 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             o.validate = true;
         } else if (a == "--schema") {
             o.schema = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--route") {
+            o.route = true;
+        } else if (a == "--levels") {
+            o.levels = true;
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            long n = 0;
+            if (!ParseLong(v, n) || n < 0 || n > 100000) {
+                error = "--level expects a level number from 0 to 100000, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             long n = 0;
@@ -124,6 +142,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     }
     if (!o.screenshotFile.empty() && o.frames < 0) {
         error = "--screenshot needs --frames N to say which frame to render";
+        return std::nullopt;
+    }
+    if (o.route && !o.autoplay) {
+        error = "--route only goes with --autoplay";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.replayFile.empty()) {
+        error = "--autoplay plays the level's own replay or route; it does not take --replay";
         return std::nullopt;
     }
     return o;

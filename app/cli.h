@@ -24,6 +24,12 @@ struct Options {
     std::string logLevel;
     std::string prefsJournal;  // empty: no commit journal of the preferences
     int width = 540, height = 960;
+    // --autoplay: the level plays itself, from its recorded replay or (--route, or --record, or
+    // without a replay) from its authored route; the run ends soon after the level is finished.
+    bool autoplay = false;
+    bool route = false;
+    std::optional<int> level;  // --level N: the persisted level number to start from
+    bool levels = false;       // --levels: print the level report and exit
     // Not on the command line: called before each headless frame with the frames run so far,
     // for drivers that play the game from code (the soak).
     std::function<void(long frame)> beforeFrame;

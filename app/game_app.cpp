@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/engine_wiring.h"
 #include "app/screenshot.h"
 #include "app/validate.h"
@@ -22,6 +23,7 @@
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
+#include "game/flow/level_route.h"
 #include "game/services/kit_wrapper.h"
 #include "kitbag/utils/d_log.h"
 
@@ -31,6 +33,10 @@ namespace {
 
 // A headless run without --frames stops here, so it always ends.
 constexpr long kDefaultHeadlessFrames = 600;
+// An autoplay run ends at its level's finish; this bounds one that never finishes.
+constexpr long kDefaultAutoplayFrames = 60L * 150;
+// Autoplay without --seed: replays are recorded and checked with this seed.
+constexpr unsigned kAutoplaySeed = 1;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "hushrun: %s\n", message.c_str());
@@ -79,7 +85,15 @@ int RunUntilDone(const Options& options) {
     PlayerPrefs::SetDefaultFolder(dataDir);
     if (!options.prefsJournal.empty() && !PlayerPrefs::SetJournal(options.prefsJournal, error))
         return Fail(error);
-    if (options.seed) Random::InitState(*options.seed);
+    // --level: the run starts at that level, as if it had been reached.
+    if (options.level) {
+        PlayerPrefs::SetInt("LevelN_intPrefs", *options.level);
+        PlayerPrefs::Save();
+    }
+    if (options.seed)
+        Random::InitState(*options.seed);
+    else if (options.autoplay)
+        Random::InitState(kAutoplaySeed);
     Screen::SetResolution(options.width, options.height);
 
     Content::SetRoot(options.contentDir.empty() ? DefaultContentDir() : options.contentDir);
@@ -97,6 +111,21 @@ int RunUntilDone(const Options& options) {
         timeline = InputTimeline::Load(options.replayFile, error);
         if (!timeline) return Fail(error);
     }
+    std::optional<AutoplayWatch> watch;
+    game::LevelRoute::autopilot = false;
+    if (options.autoplay) {
+        AutoplayPlan plan;
+        const int level =
+            options.level ? *options.level : PlayerPrefs::GetInt("LevelN_intPrefs", 0);
+        if (!PlanAutoplay(options, level, plan, error)) return Fail(error);
+        if (plan.useRoute) {
+            game::LevelRoute::autopilot = true;
+        } else {
+            timeline = InputTimeline::Load(Content::FullPath(plan.replayPath), error);
+            if (!timeline) return Fail(error);
+        }
+        watch.emplace(plan);
+    }
 
     // The SDK starts before the first scene, as the start scene waits for it.
     game::InitializePublisherSdk(dataDir);
@@ -104,7 +133,18 @@ int RunUntilDone(const Options& options) {
     if (first.empty()) return Fail("the build list in project.json is empty");
     if (!SceneManager::LoadSceneNow(first, LoadSceneMode::Single, error))
         return Fail("cannot start in scene '" + first + "': " + error);
+    // An autoplay's replay and recording count frames from the level's own start, so a change
+    // to what comes before it (the start scene, the SDK's start-up) leaves every replay valid.
+    std::optional<InputTimeline> levelTimeline;
+    if (watch) levelTimeline.swap(timeline);
     if (timeline) InputReplay::Start(std::move(*timeline));
+    bool levelInputStarted = false;
+    auto startLevelInput = [&]() -> bool {
+        if (levelInputStarted || !watch || !watch->InLevel()) return true;
+        levelInputStarted = true;
+        if (levelTimeline) InputReplay::Start(std::move(*levelTimeline));
+        return options.recordFile.empty() || InputRecorder::Start(options.recordFile, error);
+    };
 
     int status = 0;
     long ran = 0;
@@ -115,11 +155,47 @@ int RunUntilDone(const Options& options) {
         if (status != 0) return Fail(error);
         ran = options.frames;
     } else if (options.headless) {
-        const long frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
+        const long frames = options.frames >= 0 ? options.frames
+                            : watch             ? kDefaultAutoplayFrames
+                                                : kDefaultHeadlessFrames;
+        if (!watch && !options.recordFile.empty() &&
+            !InputRecorder::Start(options.recordFile, error))
+            return Fail(error);
         for (; ran < frames && !Application::quitRequested; ++ran) {
             if (options.beforeFrame) options.beforeFrame(ran);
             Engine::Step();
+            if (watch && watch->AfterFrame()) {
+                ++ran;
+                break;
+            }
+            if (!startLevelInput()) return Fail(error);
         }
+        InputRecorder::Stop();
+    } else if (watch) {
+        // A level playing itself in a window steps the same simulated clock as headless, so a
+        // replay plays exactly as CI checks it.
+        WindowConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        if (!Platform::OpenWindow(config, error))
+            return Fail("cannot open a window (" + error + "); use --headless to run without one");
+        Audio::OpenDevice();
+        if (Application::targetFrameRate <= 0) Application::targetFrameRate = 60;
+        const long frames = options.frames >= 0 ? options.frames : kDefaultAutoplayFrames;
+        while (ran < frames && Platform::PumpEvents()) {
+            Engine::Step();
+            Platform::Present();
+            ++ran;
+            if (watch->AfterFrame()) break;
+            if (!startLevelInput()) {
+                Audio::CloseDevice();
+                Platform::Close();
+                return Fail(error);
+            }
+        }
+        InputRecorder::Stop();
+        Audio::CloseDevice();
+        Platform::Close();
     } else {
         WindowConfig config;
         config.width = options.width;
@@ -138,6 +214,7 @@ int RunUntilDone(const Options& options) {
     }
 
     PrintSummary(ran);
+    if (watch) std::printf("%s\n", watch->Summary().c_str());
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/cli.h"
 #include "app/game_app.h"
 #include "app/validate.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     if (options->schema) {
         std::puts(engine::ContentSchema().c_str());
         return 0;
+    }
+    if (options->levels) {
+        const int status = app::RunLevelsReport(*options);
+        engine::Engine::Reset();
+        return status;
     }
     if (options->validate) {
         std::string dir =

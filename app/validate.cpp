@@ -1,6 +1,7 @@
 // hushrun --validate: every file of the content folder, every error.
 #include "app/validate.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/animation/animator_controller.h"
@@ -8,6 +9,8 @@
 #include "engine/core/content.h"
 #include "engine/render/sprite.h"
 #include "game/enemies/guard_content_check.h"
+#include "game/flow/level_content_check.h"
+#include "game/flow/level_loader.h"
 #include "game/player/controls_content_check.h"
 #include "game/player/runner_content_check.h"
 
@@ -36,11 +39,21 @@ std::vector<engine::ContentError> ValidateContent(const std::string& dir) {
         game::ControlsContentCheck::CheckPrefab(path, root, errors);
         game::GuardContentCheck::CheckPrefab(path, root, errors);
     }
+    // The level scenes are the loader's list; they get the level rules on top.
+    std::vector<std::string> levels;
+    const std::string loaderPath = "assets/level_loader.json";
+    if (Content::FileExists(loaderPath))
+        if (auto* loader = engine::Assets::Load<game::LevelLoader>(loaderPath)) {
+            game::LevelContentCheck::CheckLoader(loaderPath, *loader, errors);
+            for (const auto& s : loader->scenes) levels.push_back(s.scenePath);
+        }
     for (const std::string& path : Content::ListFiles("scenes"))
         Content::CheckFile(path, errors, [&](const std::vector<engine::GameObject*>& objects) {
             game::RunnerContentCheck::Check(path, objects, errors);
             game::ControlsContentCheck::CheckScene(path, objects, errors);
             game::GuardContentCheck::Check(path, objects, errors);
+            if (std::find(levels.begin(), levels.end(), path) != levels.end())
+                game::LevelContentCheck::Check(path, objects, errors);
         });
     // Sprites and animation are read by their own loaders; their errors name file and key.
     // Their lines are "file: what"; the file becomes a content path again.

@@ -123,6 +123,13 @@ ui("missionsCaption","Caption","missionsBtn",{"anchorMin":[0.5,0],"anchorMax":[0
 button("itemsBtn","Items Button","menu",{"anchorMin":[1,0.5],"anchorMax":[1,0.5],"anchoredPosition":[-133,-60],"sizeDelta":[170,170]},
        "#F72585","circle",[{"target":"#menu/UIMainMenu","method":"ComingSoonUpdate","int":0}],icon="shirt",iconSize=[100,100])
 ui("itemsCaption","Caption","itemsBtn",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"pivot":[0.5,1],"anchoredPosition":[0,-4],"sizeDelta":[300,70]},[txt("ITEMS",48,ow=4,shadow=[0,-5])])
+# the skin screen and the chest room open from two buttons under those
+button("skinsBtn","Skins Button","menu",{"anchorMin":[0,0.5],"anchorMax":[0,0.5],"pivot":[0,0.5],"anchoredPosition":[48,190],"sizeDelta":[170,170]},
+       "#8C5CF6","circle",[{"target":"#skinScreen","method":"SetActive","bool":True}],icon="icon_shirt",iconSize=[104,104])
+ui("skinsCaption","Caption","skinsBtn",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"pivot":[0.5,1],"anchoredPosition":[0,-4],"sizeDelta":[300,70]},[txt("SKINS",48,ow=4,shadow=[0,-5])])
+button("chestsBtn","Chests Button","menu",{"anchorMin":[1,0.5],"anchorMax":[1,0.5],"pivot":[1,0.5],"anchoredPosition":[-48,190],"sizeDelta":[170,170]},
+       "#FF9F1C","circle",[{"target":"#chestRoom","method":"SetActive","bool":True}],icon="chest",iconSize=[110,110])
+ui("chestsCaption","Caption","chestsBtn",{"anchorMin":[0.5,0],"anchorMax":[0.5,0],"pivot":[0.5,1],"anchoredPosition":[0,-4],"sizeDelta":[300,70]},[txt("CHESTS",48,ow=4,shadow=[0,-5])])
 # the coming-soon animation template (spawned by the menu, popped by its EnableScaler)
 # pivot below its own bottom edge: the spawn point is the button's middle, the note sits above it
 ui("soon","Coming Soon","menu",{"sizeDelta":[250,96],"pivot":[0.5,-0.95]},[img("pill","#1E2235E6"),{"type":"EnableScaler"}],active=False)
@@ -141,6 +148,10 @@ for o in hud:
             o['parent']='menu'
             o['components'][0]['fields']['anchoredPosition']=[-40,-40]
         add(o)
+
+# ---- skin screen and chest room (their own prefabs); each hides the menu while it is up
+for prefab,id,name in [("prefabs/skin_screen.json","skinScreen","Skin Screen"),("prefabs/chest_room.json","chestRoom","Chest Room")]:
+    add({"prefab":prefab,"id":id,"name":name,"parent":"canvas","overrides":{id:{"HideWhileActive":{"targets":["#menu"]}}}})
 
 # ---- results
 ui("endNode","Results","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},[

@@ -15,8 +15,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Mesa unloads its driver when an EGL context is torn down, and what the driver kept for the life of
 # the process then shows as leaks from an unknown module. Runs that tear a context down check
-# everything but leaks; every other run checks leaks too.
-gl_teardown="Screenshot.*:CourseScreenshotTest.*"
+# everything but leaks; every other run checks leaks too. Tests that open an offscreen context and
+# then tear it down, per runner:
+declare -A gl_teardown=(
+    [engine_tests]=""
+    [kitbag_tests]="SolidBlockTest.TheBlocksSceneLoads*"
+    [game_tests]="CourseReplayTest.BehindTheTallWall*"
+    [app_tests]="Screenshot.*:CourseScreenshotTest.*:FlowScreensScreenshot.*:HudScreenshotTest.*"
+)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -35,9 +41,15 @@ run() {
     fi
 }
 expect=0
-for runner in engine_tests kitbag_tests game_tests; do run "$build/bin/$runner"; done
-run "$build/bin/app_tests" --gtest_filter="-$gl_teardown"
-ASAN_OPTIONS=detect_leaks=0 run "$build/bin/app_tests" --gtest_filter="$gl_teardown"
+for runner in engine_tests kitbag_tests game_tests app_tests; do
+    gl=${gl_teardown[$runner]}
+    if [ -z "$gl" ]; then
+        run "$build/bin/$runner"
+    else
+        run "$build/bin/$runner" --gtest_filter="-$gl"
+        ASAN_OPTIONS=detect_leaks=0 run "$build/bin/$runner" --gtest_filter="$gl"
+    fi
+done
 run "$build/bin/hushrun" --headless --frames 300 --data-dir "$data/game"
 run "$build/bin/hushrun" --validate
 expect=1

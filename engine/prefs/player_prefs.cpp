@@ -691,6 +691,12 @@ bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
+    if (state.groupDepth > 0) {  // inside a group: part of its transaction
+        bool all = true;
+        for (const auto& [key, value] : values)
+            all = WriteInGroup(state, *store, key, Value(Kind::Int, value), false) && all;
+        return all;
+    }
     const long long seq = JournalBegin(state);
     for (const auto& [key, value] : values)
         JournalChange(state, seq, key, Value(Kind::Int, value), false);

@@ -736,7 +736,7 @@ void RenderSystem::Shutdown() {
                             PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad})
         Mesh::GetPrimitive(p)->gpuSlot = -1;
     Texture2D::white()->gpuId = 0;
-    if (Texture2D* a = SpriteLibrary::atlas()) a->gpuId = 0;
+    SpriteLibrary::ForgetGpuCopies();
     // The glyph atlases too, or text drawn in the next context samples a dead texture.
     for (bool bold : {false, true})
         if (Font* f = Font::Loaded(bold))

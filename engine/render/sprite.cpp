@@ -241,6 +241,8 @@ void DrawShape(const Reader& s, Canvas& canvas, std::vector<float>& coverage) {
 
 struct Library {
     std::unique_ptr<Texture2D> atlas;
+    // Further atlas pages, started when the first is full.
+    std::vector<std::unique_ptr<Texture2D>> morePages;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
     // Textures of sprites added at run time, one each.
     std::map<std::string, std::unique_ptr<Texture2D>, std::less<>> ownTextures;
@@ -341,6 +343,7 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
     const int SIZE = 2048, PAD = 2;
     lib.atlas = std::make_unique<Texture2D>(SIZE, SIZE);
     lib.atlas->name = "sprites";
+    Texture2D* page = lib.atlas.get();
     int x = PAD, y = PAD, shelf = 0;
     for (size_t idx : order) {
         auto& [name, img] = images[idx];
@@ -350,15 +353,24 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
             shelf = 0;
         }
         if (y + img.height + PAD > SIZE) {
+            // This page is full: go on in a new one (each sprite knows its texture).
+            page->Apply();
+            lib.morePages.push_back(std::make_unique<Texture2D>(SIZE, SIZE));
+            page = lib.morePages.back().get();
+            page->name = "sprites " + std::to_string(lib.morePages.size() + 1);
+            x = y = PAD;
+            shelf = 0;
+        }
+        if (x + img.width + PAD > SIZE || y + img.height + PAD > SIZE) {
             errors.push_back(name + ": no room left in the sprite atlas");
             continue;
         }
         for (int row = 0; row < img.height; ++row)
             std::copy_n(&img.pixels[static_cast<size_t>(row) * img.width * 4], img.width * 4,
-                        &lib.atlas->pixels()[(static_cast<size_t>(y + row) * SIZE + x) * 4]);
+                        &page->pixels()[(static_cast<size_t>(y + row) * SIZE + x) * 4]);
         auto s = std::make_unique<Sprite>();
         s->name = name;
-        s->texture = lib.atlas.get();
+        s->texture = page;
         s->textureRect = Rect(static_cast<float>(x), static_cast<float>(y),
                               static_cast<float>(img.width), static_cast<float>(img.height));
         s->uvRect = Rect(s->textureRect.x / SIZE, s->textureRect.y / SIZE,
@@ -370,7 +382,7 @@ int SpriteLibrary::LoadFolder(const std::string& folder, std::vector<std::string
         x += img.width + PAD;
         shelf = std::max(shelf, img.height);
     }
-    lib.atlas->Apply();
+    page->Apply();
     return static_cast<int>(lib.sprites.size());
 }
 
@@ -393,7 +405,7 @@ Sprite* SpriteLibrary::Find(std::string_view name) {
 
 Sprite* SpriteLibrary::AddImage(std::string_view name, const SpriteImage& image) {
     Library& lib = Lib();
-    if (!lib.loaded) Find(name);  // loads the folder now, so it cannot drop this one later
+    Find(name);  // loads the folder now (when due), so a later Find cannot drop this one
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
         return nullptr;
@@ -421,10 +433,18 @@ Texture2D* SpriteLibrary::atlas() {
     return Lib().atlas.get();
 }
 
+void SpriteLibrary::ForgetGpuCopies() {
+    Library& lib = Lib();
+    if (lib.atlas) lib.atlas->gpuId = 0;
+    for (auto& p : lib.morePages) p->gpuId = 0;
+    for (auto& [name, t] : lib.ownTextures) t->gpuId = 0;
+}
+
 void SpriteLibrary::Unload() {
     Library& lib = Lib();
     lib.sprites.clear();
     lib.ownTextures.clear();
+    lib.morePages.clear();
     lib.atlas.reset();
     lib.loaded = false;
 }

@@ -67,7 +67,10 @@ public:
     // The folder Find loads from when set; by default sprites/ of the content root.
     static inline std::string contentFolder;
     static std::string Folder();
+    // The first atlas page (more pages are started when it fills up).
     static Texture2D* atlas();
+    // Marks every texture of the library as not uploaded (the GL context went away).
+    static void ForgetGpuCopies();
     // Adds (or replaces) a sprite made at run time from pixels, on a texture of its own, so that
     // images can name it like a file sprite. The content folder is loaded first, so a later Find
     // keeps it; Unload drops it with the rest.

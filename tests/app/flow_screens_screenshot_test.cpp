@@ -45,7 +45,9 @@ protected:
         ASSERT_TRUE(PlayerPrefs::Open(folder));
     }
     void TearDown() override {
-        Platform::Close();
+        // The offscreen context stays for the suites after this one: a second context made in
+        // one process does not draw.
+        RenderSystem::drawing = true;
         SceneManager::SetSceneResolver({});
         EngineTest::TearDown();
         PlayerPrefs::Close();

@@ -50,17 +50,18 @@ TEST(ResultsSigkill, TheNextStartEntersTheAdvancedLevelWithItsCoins) {
     engine::PlayerPrefs::SetInt("rateus_showed", 1);
     engine::PlayerPrefs::Close();
 
-    // The first level played from its recorded run, with no frame limit: it runs until killed.
+    // The first level (the tutorial) played from its recorded run, with no frame limit: it runs
+    // until killed.
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         const std::string bin = std::string(HUSHRUN_BIN_DIR) + "/hushrun";
         const std::string replay =
-            std::string(HUSHRUN_SOURCE_DIR) + "/content/replays/level1.jsonl";
+            std::string(HUSHRUN_SOURCE_DIR) + "/content/replays/level0.jsonl";
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
         execl(bin.c_str(), bin.c_str(), "--headless", "--data-dir", data.c_str(), "--scene",
-              "level1", "--replay", replay.c_str(), static_cast<char*>(nullptr));
+              "level0", "--replay", replay.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -81,10 +82,11 @@ TEST(ResultsSigkill, TheNextStartEntersTheAdvancedLevelWithItsCoins) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("rateus_showed", -1), 1);
     engine::PlayerPrefs::Close();
 
-    // The next start goes through the start scene to the advanced level and its menu.
+    // The next start goes through the start scene to the advanced level (level1, after the
+    // tutorial) and its menu.
     std::string output;
     ASSERT_EQ(RunGame(data, "--headless --frames 90", output), 0) << output;
-    EXPECT_NE(output.find("scene level2"), std::string::npos) << output;
+    EXPECT_NE(output.find("scene level1"), std::string::npos) << output;
     EXPECT_TRUE(HasEvent(data, "level_started", 2)) << output;
     ASSERT_TRUE(engine::PlayerPrefs::Open(data));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelN_intPrefs", -1), 1);

@@ -225,3 +225,17 @@ TEST_F(PrefsTest, SaveFoldsTheLogIntoTheMainFile) {
 }
 
 }  // namespace
+
+TEST_F(PrefsTest, AGroupOfIntsIsStoredTogether) {
+    ASSERT_TRUE(PlayerPrefs::Open(folder.string()));
+    PlayerPrefs::SetString("coins", "replaced by an int");
+    PlayerPrefs::SetInts({{"coins", 450}, {"skin_0_3", 1}, {"page_cost_0", 2}});
+    PlayerPrefs::SetInts({});
+    Reopen(folder);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 450);
+    EXPECT_EQ(PlayerPrefs::GetInt("skin_0_3"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("page_cost_0"), 2);
+    PlayerPrefs::SetInt("after", 1);  // single writes still commit after a group
+    Reopen(folder);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+}

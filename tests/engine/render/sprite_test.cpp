@@ -1,6 +1,9 @@
 // Sprite files: rasterised coverage, strict reading with file and key in errors, the shipped icons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -80,6 +83,67 @@ TEST(SpriteLibraryTest, ShippedIconsLoadIntoOneAtlas) {
     }
     EXPECT_EQ(SpriteLibrary::Find("button")->border.x, 32.0f);
     EXPECT_EQ(SpriteLibrary::Find("nothing"), nullptr);
+}
+
+// A folder of sprites in a fresh temporary directory.
+std::string SpriteFolder(int count, int side) {
+    char pattern[] = "/tmp/hushrun-sprites-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    for (int i = 0; i < count; ++i)
+        std::ofstream(dir + "/big" + std::to_string(i) + ".json")
+            << "{ \"size\": [" << side << ", " << side
+            << "], \"scale\": 1, \"shapes\": [ { \"rect\": "
+            << "{ \"min\": [0, 0], \"max\": [" << side << ", " << side
+            << "] }, \"color\": \"#00FF00\" } ] }";
+    return dir;
+}
+
+TEST(SpriteLibraryTest, AFullAtlasPageGoesOnInANewOne) {
+    // Two of these fit across a 2048 page and two down, so the fifth starts a second page.
+    const std::string dir = SpriteFolder(5, 1000);
+    SpriteLibrary::contentFolder = dir;
+    std::vector<std::string> errors;
+    EXPECT_EQ(SpriteLibrary::LoadFolder(dir, errors), 5);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    int onFirst = 0;
+    for (int i = 0; i < 5; ++i) {
+        Sprite* s = SpriteLibrary::Find("big" + std::to_string(i));
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->texture, nullptr);
+        onFirst += s->texture == SpriteLibrary::atlas();
+        Color32 c = s->texture->GetPixel(static_cast<int>(s->textureRect.x) + 500,
+                                         static_cast<int>(s->textureRect.y) + 500);
+        EXPECT_EQ(c.g, 255);
+        EXPECT_EQ(c.a, 255);
+    }
+    EXPECT_EQ(onFirst, 4);
+    SpriteLibrary::contentFolder.clear();
+    SpriteLibrary::Unload();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SpriteLibraryTest, ImagesAddedAtRunTimeAreFoundBesideTheFiles) {
+    const std::string dir = SpriteFolder(1, 8);
+    SpriteLibrary::Unload();
+    SpriteLibrary::contentFolder = dir;
+    SpriteImage img;
+    img.width = 4;
+    img.height = 2;
+    img.pixels.assign(4 * 2 * 4, 0);
+    img.pixels[(1 * 4 + 3) * 4 + 0] = 200;  // top-right pixel, red
+    Sprite* made = SpriteLibrary::AddImage("made", img);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(SpriteLibrary::Find("made"), made) << "the folder load before it keeps it";
+    EXPECT_NE(SpriteLibrary::Find("big0"), nullptr);
+    EXPECT_NE(made->texture, SpriteLibrary::atlas());
+    EXPECT_EQ(made->size, Vector2(4, 2));
+    EXPECT_EQ(made->texture->GetPixel(3, 1).r, 200);
+    EXPECT_EQ(SpriteLibrary::AddImage("broken", SpriteImage{}), nullptr);
+    SpriteLibrary::Unload();
+    EXPECT_EQ(SpriteLibrary::Find("made"), nullptr);
+    SpriteLibrary::contentFolder.clear();
+    SpriteLibrary::Unload();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

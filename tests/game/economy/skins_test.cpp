@@ -578,7 +578,9 @@ TEST_F(DresserTest, AnEquippedKeyForASkinNotOwnedWearsTheDefault) {
     auto s = Looks();
     PlayerPrefs::SetInt("currentSkin_0", 1);  // never unlocked
     GameObject* runner = Body(shirt);
+    runner->SetActive(false);
     runner->AddComponent<SkinDresser>()->settings = s.get();
+    runner->SetActive(true);
     auto* chestRenderer = runner->transform()->Find("Model/Chest")->GetComponent<MeshRenderer>();
     EXPECT_EQ(chestRenderer->material()->color(), Color::white);
 }

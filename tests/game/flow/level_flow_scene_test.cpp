@@ -219,7 +219,7 @@ TEST_F(LevelFlowScene, MoneyCountsUpByKillsAndPeaksInScale) {
 TEST_F(LevelFlowScene, NextShowsTheInterstitialWhenAllowedAndLoadsTheNextLevelWithItsMenu) {
     for (int rateShowed : {0, 1}) {
         engine::PlayerPrefs::SetInt("rateus_showed", rateShowed);
-        Enter("level1", 0);
+        Enter("level0", 0);
         const size_t adsBefore = EventsNamed("interstitial_shown").size();
         ReachEnd();
         RunUntil([] { return End()->IsRevealed(); });
@@ -232,7 +232,7 @@ TEST_F(LevelFlowScene, NextShowsTheInterstitialWhenAllowedAndLoadsTheNextLevelWi
                       "ad_interstitial_endlevel");
         engine::Engine::Step();
         engine::Engine::Step();
-        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level2");
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level1");
         ASSERT_NE(Menu(), nullptr);
         EXPECT_TRUE(Menu()->gameObject()->activeSelf()) << "the next level opens on its menu";
         EXPECT_FALSE(GameController::instance()->gameStarted);
@@ -451,7 +451,7 @@ TEST_F(LevelFlowScene, SoonInitterSpawnsOverItselfWithoutRecolouring) {
 }
 
 TEST_F(LevelFlowScene, SavePointLightsOnceAndOnlyForTheRunner) {
-    Enter("level3", 2, false);
+    Enter("level10", 10, false);  // the first level with a save point
     SavePoint* save = FindObjectOfType<SavePoint>();
     ASSERT_NE(save, nullptr);
     engine::GameObject* glow = save->glow.Get();

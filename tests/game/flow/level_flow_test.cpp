@@ -55,16 +55,20 @@ TEST(LevelLoaderMapping, LevelNumbersCycleThroughEntriesOneAndUp) {
 class LevelFlowTest : public kitbag_test::KitbagTest {
 protected:
     void SetUp() override {
+        // Empty stand-ins under paths of their own: a factory outlives the test, and later suites
+        // load the real level files.
         KitbagTest::SetUp();
         engine::SceneManager::SetBuildList({{"start", "scenes/start.json"},
-                                            {"level1", "scenes/level1.json"},
-                                            {"level2", "scenes/level2.json"},
-                                            {"level3", "scenes/level3.json"}});
-        for (const char* p : {"scenes/level1.json", "scenes/level2.json", "scenes/level3.json"})
+                                            {"level1", "flowtest/level1.json"},
+                                            {"level2", "flowtest/level2.json"},
+                                            {"level3", "flowtest/level3.json"}});
+        for (const char* p :
+             {"flowtest/level1.json", "flowtest/level2.json", "flowtest/level3.json"})
             engine::SceneManager::RegisterSceneFactory(p, [](engine::Scene) {});
         levelN.name = "LevelN";
         hasMenu.name = "HasMenu";
-        for (const char* p : {"scenes/level1.json", "scenes/level2.json", "scenes/level3.json"})
+        for (const char* p :
+             {"flowtest/level1.json", "flowtest/level2.json", "flowtest/level3.json"})
             loader.scenes.push_back({p});
         loader.levelN.useMode = kitbag::VariableReference::UseMode::useVariable;
         loader.levelN.variable = &levelN;

@@ -124,9 +124,9 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplayFinish,
-                         ::testing::Values(LevelRun{"level1", 0, "replays/level1.jsonl", "level2"},
-                                           LevelRun{"level2", 1, "replays/level2.jsonl", "level3"},
-                                           LevelRun{"level3", 2, "replays/level3.jsonl", "level2"}),
+                         ::testing::Values(LevelRun{"level0", 0, "replays/level0.jsonl", "level1"},
+                                           LevelRun{"level1", 1, "replays/level1.jsonl", "level2"},
+                                           LevelRun{"level2", 2, "replays/level2.jsonl", "level3"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(LevelReplayTest, ARunIntoAConeEndsOnTheDeathScreenAndRestartsIntoPlay) {

@@ -51,8 +51,10 @@ TEST_F(StartContentTest, LevelLoaderIsBoundToThePersistedVariables) {
 
     std::vector<std::string> scenes;
     for (const auto& s : loader->scenes) scenes.push_back(s);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"scenes/level1.json", "scenes/level2.json",
-                                                "scenes/level3.json"}));
+    // The tutorial first, then level1, level2, ... in order.
+    ASSERT_GE(scenes.size(), 4u);
+    for (size_t i = 0; i < scenes.size(); ++i)
+        EXPECT_EQ(scenes[i], "scenes/level" + std::to_string(i) + ".json");
 
     // The stored number comes back with the next scene change, and assignments are stored.
     PlayerPrefs::SetInt("LevelN_intPrefs", 2);
@@ -119,9 +121,9 @@ TEST(StartSceneRun, WaitsForTheSdkThenEntersTheStoredLevel) {
     // The SDK reports initialised after sdkInitDelay (0.5 s, 30 frames at 60 per second).
     const Case cases[] = {
         {2, 10, "start", false},
-        {2, 300, "level3", true},
-        {0, 300, "level1", true},
-        {3, 300, "level2", true},
+        {2, 300, "level2", true},
+        {0, 300, "level0", true},
+        {3, 300, "level3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.frames) +
