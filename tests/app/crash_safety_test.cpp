@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/prefs/player_prefs.h"
+#include "game/flow/level_loader.h"
 
 namespace {
 
@@ -271,6 +272,18 @@ KillRun RunAndKill(const Scenario& sc, const std::string& data, const std::strin
     return run;
 }
 
+// The scene the level loader serves for a stored level number, by its content list.
+std::string SceneOfLevel(long long level) {
+    std::ifstream in(std::string(HUSHRUN_SOURCE_DIR) + "/content/assets/level_loader.json");
+    const json loader = json::parse(in, nullptr, false);
+    if (!loader.is_object()) return "?";
+    const json& scenes = loader["fields"]["scenes"];
+    const int i =
+        game::LevelLoader::SceneIndexFor(static_cast<int>(level), static_cast<int>(scenes.size()));
+    if (i < 0) return "?";
+    return std::filesystem::path(scenes[static_cast<size_t>(i)].get<std::string>()).stem();
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -437,7 +450,7 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
                                     ? afterKill["LevelN_intPrefs"].value.get<long long>()
                                     : 0;
         const std::string said = ReadText(journal + ".restart.out");
-        EXPECT_NE(said.find("scene level" + std::to_string(level + 1) + ","), std::string::npos)
+        EXPECT_NE(said.find("scene " + SceneOfLevel(level) + ","), std::string::npos)
             << "the restart starts the stored level: " << said;
     }
     // The kills really interrupted the game, at moments that moved the progress.

@@ -25,7 +25,8 @@
 #define HUSHRUN_ALLOC_HOOKS 1
 #endif
 #if !HUSHRUN_ALLOC_HOOKS
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header is not installed everywhere).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace alloc_count {
