@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz soak clean
+.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz soak clean install deb deb-check
 
 all: build
 
@@ -54,6 +54,20 @@ SOAK_ASAN ?= 0
 soak: configure
 	@SOAK_MINUTES=$(SOAK_MINUTES) SOAK_SEED=$(SOAK_SEED) SOAK_ASAN=$(SOAK_ASAN) JOBS=$(JOBS) \
 		BUILD_DIR=$(BUILD_DIR) bash scripts/run-soak.sh
+
+# PREFIX (default /usr/local) and DESTDIR as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD_DIR)/.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Not part of `make test` (minutes, and root): installs the .deb in a clean Debian chroot made
+# with debootstrap and runs the game there with no source tree around.
+deb-check: deb
+	@bash scripts/check-deb.sh $(BUILD_DIR)
 
 validate: build
 	./$(BUILD_DIR)/bin/hushrun --validate

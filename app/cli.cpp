@@ -46,6 +46,10 @@ std::string UsageText() {
            "  --validate            load all content and list every error\n"
            "  --schema              print the JSON Schema of every class's fields\n"
            "  --log-level LEVEL     Verbose, Info, Warning or Error\n"
+           "  --fullscreen          start in fullscreen (F11 toggles it)\n"
+           "  --write-sounds DIR    write the game's sound effects as WAV files and exit\n"
+           "  --write-icon FILE     write the game's icon as a PNG and exit\n"
+           "  --icon-size N         the icon's size in pixels for --write-icon (default 256)\n"
            "  --prefs-journal FILE  append every preference change and its commit to FILE\n"
            "  --help                show this text\n";
 }
@@ -125,6 +129,20 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--write-sounds") {
+            if (!value(o.writeSoundsDir)) return std::nullopt;
+        } else if (a == "--write-icon") {
+            if (!value(o.writeIconFile)) return std::nullopt;
+        } else if (a == "--icon-size") {
+            if (!value(v)) return std::nullopt;
+            long n = 0;
+            if (!ParseLong(v, n) || n < 16 || n > 1024) {
+                error = "--icon-size expects a whole number from 16 to 1024, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.iconSize = static_cast<int>(n);
         } else if (a == "--prefs-journal") {
             if (!value(o.prefsJournal)) return std::nullopt;
         } else if (a == "--log-level") {

@@ -22,6 +22,10 @@ struct Options {
     std::string recordFile;
     std::string screenshotFile;
     std::string logLevel;
+    std::string writeSoundsDir;  // write the synthesised effects as WAV files there and exit
+    std::string writeIconFile;   // write the icon as a PNG and exit
+    int iconSize = 256;
+    bool fullscreen = false;
     std::string prefsJournal;  // empty: no commit journal of the preferences
     int width = 540, height = 960;
     // --autoplay: the level plays itself, from its recorded replay or (--route, or --record, or

@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/engine_wiring.h"
+#include "app/icon.h"
 #include "app/screenshot.h"
 #include "app/validate.h"
 #include "engine/audio/audio.h"
@@ -18,11 +19,14 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input_replay.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/renderer.h"
+#include "game/feedback/game_sound.h"
+#include "game/feedback/haptics.h"
 #include "game/flow/level_route.h"
 #include "game/services/kit_wrapper.h"
 #include "kitbag/utils/d_log.h"
@@ -127,6 +131,10 @@ int RunUntilDone(const Options& options) {
         watch.emplace(plan);
     }
 
+    // The game's own sound effects and rumble listen from the first scene on.
+    game::GameSound::Start();
+    game::Haptics::Start();
+
     // The SDK starts before the first scene, as the start scene waits for it.
     game::InitializePublisherSdk(dataDir);
     const std::string first = FirstScene(options);
@@ -200,8 +208,13 @@ int RunUntilDone(const Options& options) {
         WindowConfig config;
         config.width = options.width;
         config.height = options.height;
+        config.fullscreen = options.fullscreen;
         if (!Platform::OpenWindow(config, error))
             return Fail("cannot open a window (" + error + "); use --headless to run without one");
+        constexpr int ICON_SIZE = 64;
+        const std::vector<uint8_t> icon = DrawIcon(ICON_SIZE);
+        Platform::SetWindowIcon(icon.data(), ICON_SIZE);
+        Gamepad::OpenDevices();
         if (!options.recordFile.empty() && !InputRecorder::Start(options.recordFile, error)) {
             Platform::Close();
             return Fail(error);
@@ -213,6 +226,16 @@ int RunUntilDone(const Options& options) {
         Platform::Close();
     }
 
+    if (game::GameSound::running() && game::GameSound::PlayedTotal() > 0) {
+        std::string heard;
+        for (int i = 0; i < game::kSfxCount; ++i) {
+            const auto sfx = static_cast<game::Sfx>(i);
+            if (const int n = game::GameSound::PlayedCount(sfx))
+                heard += " " + std::string(game::SfxName(sfx)) + "=" + std::to_string(n);
+        }
+        Log::Info("Sound",
+                  std::to_string(game::GameSound::PlayedTotal()) + " effects played:" + heard);
+    }
     PrintSummary(ran);
     if (watch) std::printf("%s\n", watch->Summary().c_str());
     return status;

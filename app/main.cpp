@@ -6,9 +6,11 @@
 #include "app/autoplay.h"
 #include "app/cli.h"
 #include "app/game_app.h"
+#include "app/icon.h"
 #include "app/validate.h"
 #include "engine/core/content_schema.h"
 #include "engine/core/engine.h"
+#include "game/feedback/sfx_synth.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +22,23 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!options->writeSoundsDir.empty()) {
+        std::string error;
+        if (!game::SfxSynth::WriteAll(options->writeSoundsDir, error)) {
+            std::fprintf(stderr, "hushrun: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("hushrun: wrote the sound effects to %s\n", options->writeSoundsDir.c_str());
+        return 0;
+    }
+    if (!options->writeIconFile.empty()) {
+        std::string error;
+        if (!app::WriteIconPng(options->writeIconFile, options->iconSize, error)) {
+            std::fprintf(stderr, "hushrun: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     if (options->schema) {

@@ -16,7 +16,24 @@
 
 namespace app {
 
+std::string InstalledContentDir(const std::string& exe) {
+    std::error_code ec;
+    const std::filesystem::path installed =
+        std::filesystem::path(exe).parent_path().parent_path() / "share" / "hushrun" / "content";
+    if (std::filesystem::is_regular_file(installed / "project.json", ec)) return installed.string();
+    return "";
+}
+
 std::string DefaultContentDir() {
+    // An installed game keeps its content in the data folder beside its binary's
+    // (<prefix>/bin/hushrun and <prefix>/share/hushrun/content), so it runs without flags
+    // wherever the package put it; a build tree uses the source tree's.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::string installed = InstalledContentDir(exe.string());
+        if (!installed.empty()) return installed;
+    }
     return HUSHRUN_SOURCE_DIR "/content";
 }
 

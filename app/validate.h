@@ -14,7 +14,11 @@ namespace app {
 // root.
 std::vector<engine::ContentError> ValidateContent(const std::string& dir);
 
-// The default content folder: the repository's content/.
+// <prefix>/share/hushrun/content for the binary at <prefix>/bin/<exe> when that folder holds a
+// project.json, else "".
+std::string InstalledContentDir(const std::string& exe);
+// The default content folder: the installed one beside this binary, else the repository's
+// content/.
 std::string DefaultContentDir();
 
 }  // namespace app

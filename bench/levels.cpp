@@ -58,6 +58,7 @@ struct Frames {
     std::vector<double> ms;
     long allocs = 0;
     long worstAllocs = 0;
+    long framesWithAllocs = 0;
     bool finished = false;
 };
 
@@ -118,6 +119,7 @@ Frames Play(int level, const std::string& replay) {
         f.ms.push_back(ms);
         f.allocs += a;
         f.worstAllocs = std::max(f.worstAllocs, a);
+        if (a > 0) ++f.framesWithAllocs;
     }
     InputReplay::Stop();
     game::PublisherSdk::Shutdown();
@@ -154,6 +156,11 @@ void BM_LevelReplayFrame(benchmark::State& state) {
     state.counters["allocs_per_steady_frame"] =
         play.ms.empty() ? 0 : double(play.allocs) / double(play.ms.size());
     state.counters["worst_frame_allocs"] = double(play.worstAllocs);
+    // Strikes, coins and praise allocate in the frames they happen; the rest of play should not.
+    state.counters["share_of_frames_allocating"] =
+        play.ms.empty() ? 0 : double(play.framesWithAllocs) / double(play.ms.size());
+    state.counters["idle_allocs_per_frame"] =
+        idle.ms.empty() ? 0 : double(idle.allocs) / double(idle.ms.size());
 }
 
 void Levels(benchmark::internal::Benchmark* b) {

@@ -57,7 +57,8 @@ add({"prefab":"prefabs/camera_rig.json","id":"rig","name":"Camera Rig","parent":
      "overrides":{"rig":{"CameraController2":{"target":"#runner","player":"#runner/Character"}}}})
 add({"prefab":"prefabs/runner.json","id":"runner","name":"Runner","parent":"level"})
 add({"id":"controls","name":"Player Controls","parent":"level","components":[{"type":"PlayerControls2","fields":{"minRad":0.04,
- "stick":"assets/variables/Stick.json","magnetic":"assets/variables/Magnetic.json","slowF":V("SpeedK"),"accelerationCoef":2.5,"stopCoef":2}}]})
+ "stick":"assets/variables/Stick.json","magnetic":"assets/variables/Magnetic.json","slowF":V("SpeedK"),"accelerationCoef":2.5,"stopCoef":2,
+ "repushToContinue":V("RepushToContinue")}}]})
 
 # ---- canvas
 add({"id":"canvas","name":"Canvas","layer":"UI","parent":"level","components":[{"type":"RectTransform"},{"type":"Canvas"},

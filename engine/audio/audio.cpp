@@ -40,6 +40,9 @@ struct Voice {
     bool loop = false;
     double position = 0;  // in clip frames
     bool finished = false;
+    // A free voice (Audio::PlayClip) has no source: its gain and pan are its own.
+    bool free = false;
+    float pan = 0;  // -1 left .. 1 right
 };
 
 // Everything the device's thread shares with the main thread; guarded by `lock`.
@@ -48,6 +51,8 @@ struct Mixer {
     std::vector<Voice> voices;
     float listenerVolume = 1;
     int rate = DEFAULT_RATE;
+    bool limiter = false;
+    float limiterGain = 1;  // the limiter's current gain, carried across mixes
 };
 
 Mixer& TheMixer() {
@@ -69,8 +74,26 @@ void CopySettings(Voice& v, const AudioSource& s) {
 // Main thread, under the lock: settings in, ended voices out.
 void SyncLocked(Mixer& m) {
     m.listenerVolume = AudioListener::volume;
-    std::erase_if(m.voices, [](const Voice& v) { return v.finished || !Exists(v.source); });
-    for (Voice& v : m.voices) CopySettings(v, *v.source.Get());
+    std::erase_if(m.voices,
+                  [](const Voice& v) { return v.finished || (!v.free && !Exists(v.source)); });
+    for (Voice& v : m.voices)
+        if (!v.free) CopySettings(v, *v.source.Get());
+}
+
+// A peak limiter: the gain drops at once to keep every frame at or under the ceiling and recovers
+// slowly (about a quarter second), so a pile of effects gets quieter instead of clipping.
+constexpr float LIMIT_CEILING = 0.89f;  // -1 dBFS
+void Limit(Mixer& m, float* out, int frames) {
+    const float recover = 1.0f - std::exp(-1.0f / (0.25f * static_cast<float>(m.rate)));
+    float g = m.limiterGain;
+    for (int f = 0; f < frames; ++f) {
+        const float peak = std::max(std::fabs(out[f * 2]), std::fabs(out[f * 2 + 1]));
+        g += (1.0f - g) * recover;
+        if (peak * g > LIMIT_CEILING) g = LIMIT_CEILING / peak;
+        out[f * 2] *= g;
+        out[f * 2 + 1] *= g;
+    }
+    m.limiterGain = g;
 }
 
 void MixLocked(Mixer& m, float* out, int frames) {
@@ -82,6 +105,13 @@ void MixLocked(Mixer& m, float* out, int frames) {
         const int channels = clip.channels();
         const double step = static_cast<double>(v.pitch) * clip.frequency() / m.rate;
         const float gain = v.gain * m.listenerVolume;
+        // Constant-power pan; a centred voice keeps its full gain on both sides.
+        float side[2] = {1.0f, 1.0f};
+        if (v.pan != 0.0f) {
+            const float a = (std::clamp(v.pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
+            side[0] = std::cos(a) * 1.41421356f;
+            side[1] = std::sin(a) * 1.41421356f;
+        }
         double pos = v.position;
         for (int f = 0; f < frames; ++f) {
             if (pos >= n) {
@@ -99,13 +129,14 @@ void MixLocked(Mixer& m, float* out, int frames) {
                 const int ch = channels == 2 ? c : 0;
                 const float a = clip.Sample(i, ch);
                 const float b = j >= 0 ? clip.Sample(j, ch) : 0.0f;
-                out[f * 2 + c] += gain * (a + (b - a) * t);
+                out[f * 2 + c] += gain * side[c] * (a + (b - a) * t);
             }
             pos += step;
         }
         if (!v.finished && pos >= n && !v.loop) v.finished = true;
         v.position = pos;
     }
+    if (m.limiter) Limit(m, out, frames);
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
@@ -150,6 +181,8 @@ public:
         Mixer& m = TheMixer();
         std::lock_guard guard(m.lock);
         m.voices.clear();
+        m.limiter = false;
+        m.limiterGain = 1;
         pendingFrames = 0;
         AudioListener::volume = 1.0f;
     }
@@ -226,8 +259,43 @@ void Audio::Mix(float* out, int frames) {
     std::lock_guard guard(m.lock);
     m.listenerVolume = AudioListener::volume;
     for (Voice& v : m.voices)
-        if (const AudioSource* s = v.source.Get()) CopySettings(v, *s);
+        if (const AudioSource* s = v.source.Get(); s && !v.free) CopySettings(v, *s);
     MixLocked(m, out, frames);
+}
+
+uint32_t Audio::PlayClip(AudioClipPtr clip, float volume, float pitch, float pan) {
+    if (!clip) {
+        Log::Warning("Audio", "PlayClip without a clip");
+        return 0;
+    }
+    EnsureRegistered();
+    Voice v;
+    v.id = nextVoiceId++;
+    if (nextVoiceId == 0) nextVoiceId = 1;
+    v.clip = std::move(clip);
+    v.free = true;
+    v.gain = std::max(0.0f, volume);
+    v.pitch = std::max(0.0f, pitch);
+    v.pan = std::clamp(pan, -1.0f, 1.0f);
+    Mixer& m = TheMixer();
+    std::lock_guard guard(m.lock);
+    m.voices.push_back(std::move(v));
+    return m.voices.back().id;
+}
+
+void Audio::StopClip(uint32_t voice) {
+    audio_internal::StopVoice(voice);
+}
+
+void Audio::SetLimiter(bool on) {
+    Mixer& m = TheMixer();
+    std::lock_guard guard(m.lock);
+    m.limiter = on;
+    m.limiterGain = 1;
+}
+
+bool Audio::limiterEnabled() {
+    return TheMixer().limiter;
 }
 
 int Audio::PlayingVoiceCount() {

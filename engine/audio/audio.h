@@ -7,6 +7,10 @@
 // (volume, pitch, mute) reach their voices at the end of each frame and at Play.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/audio/audio_clip.h"
+
 namespace engine {
 
 class Audio {
@@ -24,6 +28,17 @@ public:
     // into `out`, clamped to -1..1, and advances the voices by that much. The null device calls
     // this each frame; tests call it directly. Main thread only (the device mixes on its own).
     static void Mix(float* out, int frames);
+
+    // Plays a clip once with no source behind it (a game-side sound service's effects): its own
+    // volume (0..), pitch and stereo pan (-1 left .. 1 right, constant power). The listener's
+    // volume still applies; a scene change does not stop it. Returns the voice (0 without a clip).
+    static uint32_t PlayClip(AudioClipPtr clip, float volume, float pitch = 1.0f, float pan = 0.0f);
+    static void StopClip(uint32_t voice);
+
+    // The output limiter (off by default): when on, the mix is held at or under -1 dBFS by a gain
+    // that falls at once on a peak and recovers over about a quarter second, instead of clipping.
+    static void SetLimiter(bool on);
+    static bool limiterEnabled();
 
     // Voices currently playing (main voices and one-shots), for tests and debug overlays.
     static int PlayingVoiceCount();

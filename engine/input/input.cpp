@@ -1,6 +1,8 @@
 // The input phase: queued device events become this frame's touches, buttons and keys.
 #include "engine/input/input.h"
 
+#include "engine/input/gamepad.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -91,6 +93,7 @@ public:
 
     void Reset() override {
         ResetSdlInput();
+        Gamepad::Reset();
         queue.clear();
         work.clear();
         held.clear();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/screen.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -142,6 +143,10 @@ void HandleSdlEvent(const void* sdlEvent) {
     using T = InputEvent::Type;
     const SDL_Event& ev = *static_cast<const SDL_Event*>(sdlEvent);
     switch (ev.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Gamepad::HandleDeviceEvent(sdlEvent);
+            return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -95,6 +95,15 @@ bool Platform::OpenWindow(const WindowConfig& config, std::string& error) {
     return true;
 }
 
+void Platform::SetWindowIcon(const unsigned char* rgba, int size) {
+    if (!window || hidden || !rgba || size <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(rgba), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 bool Platform::OpenOffscreen(std::string& error) {
     if (RenderSystem::hasContext()) return true;
     std::string eglError;

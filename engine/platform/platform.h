@@ -42,6 +42,9 @@ public:
     // present. Returns the number of frames run.
     static long RunLoop(long frames = -1);
 
+    // The window's icon from size x size RGBA pixels (rows from the top); ignored without a window.
+    static void SetWindowIcon(const unsigned char* rgba, int size);
+
     static bool isFullscreen();
     static void SetFullscreen(bool on);
 

@@ -11,6 +11,9 @@
 //                         apex over the radius: _Color at the apex, its alpha times _RimAlpha at
 //                         the rim; _Bands > 0 draws that many rings across the radius, the gaps
 //                         dimmed by _BandContrast (0..1), moving outwards at _BandSpeed radii/s
+//                         _LineWidth > 0 (in radii) draws a line of _LineColor along the reach
+//                         and a _GapColor with alpha fills the ring gaps with it (the alpha
+//                         fading to the rim like _Color's) instead of dimming them
 //   "SeeThrough"          the silhouette pass: flat _Color only where the mesh is hidden behind
 //                         other geometry (depth test greater, no depth write), blended
 // The render queue follows the shader (2000 opaque, 3000 transparent, 3100 see-through) unless

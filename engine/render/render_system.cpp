@@ -86,6 +86,9 @@ uniform vec3 uFogParams;
 uniform vec3 uCameraPos;
 uniform int uCone;
 uniform vec4 uConeParams;
+uniform vec4 uConeLine;
+uniform vec4 uConeGap;
+uniform float uConeLineWidth;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
@@ -97,7 +100,15 @@ void main() {
         if (uConeParams.y > 0.0) {
             float ring = fract(d * uConeParams.y - uTime * uConeParams.w);
             float lit = smoothstep(0.0, 0.12, ring) * (1.0 - smoothstep(0.45, 0.57, ring));
-            c.a *= mix(1.0 - uConeParams.z, 1.0, lit);
+            if (uConeGap.a > 0.0)
+                c = mix(vec4(uConeGap.rgb, uConeGap.a * c.a / max(uColor.a, 0.001)), c, lit);
+            else
+                c.a *= mix(1.0 - uConeParams.z, 1.0, lit);
+        }
+        // A crisp line along the cone's reach, so its edge reads on any floor.
+        if (uConeLineWidth > 0.0) {
+            float edge = smoothstep(1.0 - uConeLineWidth, 1.0 - 0.6 * uConeLineWidth, vUV.x);
+            c = mix(c, uConeLine, edge);
         }
     }
     if (uLit != 0) {
@@ -142,7 +153,8 @@ void main() { fragColor = vColor * texture(uTex, vUV); }
 
 struct MeshUniforms {
     GLint model, viewProj, normalMat, color, tex, lit, lightDir, lightColor, sky, equator, ground,
-        fogMode, fogColor, fogParams, cameraPos, cone, coneParams, time;
+        fogMode, fogColor, fogParams, cameraPos, cone, coneParams, time, coneLine, coneLineWidth,
+        coneGap;
 };
 
 struct GpuMesh {
@@ -432,9 +444,15 @@ void DrawMesh(const MeshDraw& d, const Matrix4x4& viewProj) {
     BindTexture(textured ? m.mainTexture() : nullptr);
     const bool cone = k == Material::ShaderKind::UnlitCone;
     glUniform1i(u.cone, cone ? 1 : 0);
-    if (cone)
+    if (cone) {
         glUniform4f(u.coneParams, m.GetFloat("_RimAlpha", 0.3f), m.GetFloat("_Bands", 0.0f),
                     m.GetFloat("_BandContrast", 0.5f), m.GetFloat("_BandSpeed", 0.0f));
+        const Color line = m.GetColor("_LineColor", Color::clear);
+        glUniform4f(u.coneLine, line.r, line.g, line.b, line.a);
+        glUniform1f(u.coneLineWidth, m.GetFloat("_LineWidth", 0.0f));
+        const Color gap = m.GetColor("_GapColor", Color::clear);
+        glUniform4f(u.coneGap, gap.r, gap.g, gap.b, gap.a);
+    }
     (void)viewProj;
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -689,7 +707,8 @@ bool RenderSystem::AttachCurrentContext(bool offscreen, std::string& error) {
     s.mu = {U("uModel"),  U("uViewProj"),   U("uNormalMat"),  U("uColor"),     U("uTex"),
             U("uLit"),    U("uLightDir"),   U("uLightColor"), U("uSky"),       U("uEquator"),
             U("uGround"), U("uFogMode"),    U("uFogColor"),   U("uFogParams"), U("uCameraPos"),
-            U("uCone"),   U("uConeParams"), U("uTime")};
+            U("uCone"),   U("uConeParams"), U("uTime"),       U("uConeLine"),  U("uConeLineWidth"),
+            U("uConeGap")};
     s.flatViewProj = glGetUniformLocation(s.flatProgram, "uViewProj");
     s.flatTex = glGetUniformLocation(s.flatProgram, "uTex");
     glGenVertexArrays(1, &s.flatVao);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/economy/currency_store.h"
 #include "game/economy/label_count.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void UICurrencyNode2::AddCurrency(int count, int objectsN, float speedScale) {
 }
 
 void UICurrencyNode2::Flew() {
+    GameEvents::CoinArrived.Invoke();
     ScaleIcon();
     autohideTimer = 0;
     if (realCollection) {

@@ -9,6 +9,7 @@
 #include "game/flow/ui_connector.h"
 #include "game/player/character.h"
 #include "game/ui/ui_game_menu.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void CoinDrop::Update() {
     t->SetPosition(t->position() - offset * dt * fakeSpeed);
     if (offset.magnitude() < pickRange) {
         collected = true;
+        GameEvents::CoinPicked.Invoke(t->position());
         if (UIConnector::instance())
             if (UIGameMenu* hud = UIConnector::GetGameMenu().Get()) hud->AddGold(moneyAmount);
         if (auto* feedback = player->GetComponentInChildren<MoneyFeedback>())

@@ -24,6 +24,7 @@
 #include "game/ui/ui_end_node.h"
 #include "kitbag/runtime/singleton_timer.h"
 #include "kitbag/utils/d_log.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -137,6 +138,7 @@ void Enemy::Update() {
         reactTimer += dt;
         if (reactTimer < fireDelay * 0.33f) return;
         AnimTrigger(ANIMATOR_AIM);
+        GameEvents::GuardAlerted.Invoke(transform()->position());
         StopRotation();
         interrupted = true;
         TargetTo(player->transform()->position(), true);
@@ -154,6 +156,7 @@ void Enemy::Update() {
     prefire += dt;
     if (prefire > fireDelay) {
         AnimTrigger(ANIMATOR_SHOOT);
+        GameEvents::Shot.Invoke(transform()->position());
         const Vector3 dir =
             Flat(player->transform()->position() - transform()->position()).normalized();
         player->Death(dir * killImpulse, false);
@@ -444,6 +447,7 @@ void Enemy::SilhouetteUpdate() {
 // --- death ---
 
 void Enemy::EnableRagdoll(const Vector3& impulse, bool head) {
+    GameEvents::RagdollFell.Invoke(transform()->position());
     if (bloodEffect) {
         bloodEffect->Play();
         bloodEffect->transform()->SetParent(nullptr, true);

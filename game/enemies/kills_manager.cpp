@@ -13,6 +13,7 @@
 #include "game/player/character.h"
 #include "game/ui/ui_game_menu.h"
 #include "kitbag/runtime/singleton_timer.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -98,6 +99,7 @@ void KillsManager::KillEnemy(Enemy* enemy, bool head) {
     const float hitImpulse = player ? player->hitImpulse : 0;
     const Vector3 impulse = dir * hitImpulse * (1 + 0.4f * engine::Random::value());
     const bool wasTargeting = enemy->targeted;
+    GameEvents::Struck.Invoke(enemy->transform()->position());
     RaiseNoise(enemy->transform()->position());
     UIGameMenu* hud = Hud();
     if (!wasTargeting && engine::Random::value() > 0.5f && hud) hud->Perfect();

@@ -20,6 +20,7 @@
 #include "game/ui/ui_end_node.h"
 #include "kitbag/utils/d_draw.h"
 #include "kitbag/utils/d_log.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -295,6 +296,7 @@ void Character::FallingSwitches() {
         }
         SwitchState(MyState::Grounded);
         if (onLand) onLand->Raise(this);
+        GameEvents::Landed.Invoke(transform()->position());
     }
     // Both switches are tried in the same step.
     const Vector3 dir = Vector3(lerpedInput.x, 0, lerpedInput.y).normalized();
@@ -326,6 +328,7 @@ void Character::Jump(float height, float time) {
     float velocity = 0;
     GetJumpParams(height, time, velocity, gravity);
     SwitchState(MyState::Falling);
+    GameEvents::Jumped.Invoke(transform()->position());
     Vector3 v = rb ? rb->velocity() : Vector3::zero;
     if (rb) rb->SetVelocity(Vector3(v.x, velocity, v.z));
 }
@@ -469,6 +472,8 @@ bool Character::LevelIsPlayed() const {
 void Character::Death(const Vector3& impulse, bool noBlood) {
     if (dead || !LevelIsPlayed()) return;
     dead = true;
+    GameEvents::Died.Invoke(transform()->position());
+    GameEvents::RagdollFell.Invoke(transform()->position());
 
     if (CameraController2* cam = CameraController2::instance().Get())
         if (rootBone) cam->target = rootBone->transform();

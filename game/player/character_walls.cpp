@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "game/player/character.h"
 #include "kitbag/utils/d_log.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void Character::Climb() {
     wallNormal = lastHitInfo.normal;
     kitbag::DLog::Log("Climb", this);
     SwitchState(MyState::Climbing);
+    GameEvents::Climbed.Invoke(transform()->position());
 }
 
 void Character::WallHide() {

@@ -4,6 +4,7 @@
 #include "engine/core/mathf.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/ui_connector.h"
@@ -62,24 +63,42 @@ void PlayerControls2::Update() {
     engine::Vector2 point;
     engine::Vector2 keys;
     bool byKeys = false;
+    const bool tapMode = !repushToContinue.Value();
+    if (!tapMode) tapRunning = false;
     if (!touches.empty()) {
         const engine::Touch& t = touches.front();
         point = TouchUnits(t.position);
         if (t.phase == TouchPhase::Began) {
-            prevPos = point;
-            holding = true;
+            if (tapMode && tapRunning) {
+                tapRunning = false;
+                stopTap_ = true;
+                holding = false;
+            } else {
+                prevPos = point;
+                holding = true;
+            }
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            if (tapMode && holding && !stopTap_ && t.phase == TouchPhase::Ended) {
+                tapRunning = true;
+                noMove = false;  // a tap without a drag runs on in the last direction
+            }
+            stopTap_ = false;
             holding = false;
         }
     } else {
+        stopTap_ = false;
         keys = keyboardSteering ? KeyDirection() : engine::Vector2::zero;
+        if (keys.sqrMagnitude() == 0 && gamepadSteering) keys = engine::Gamepad::leftStick();
         byKeys = keys.sqrMagnitude() > 0;
         holding = byKeys;
     }
+    // A tap-mode run ends with the level (results, death).
+    if (!GameCameraEnabled()) tapRunning = false;
 
-    // The in-game HUD's hold hint hides while the finger is down.
+    // The in-game HUD's hold hint hides while the finger is down (or a tap-mode run goes on).
     if (UIConnector::instance().Get()) {
-        if (UIGameMenu* menu = UIConnector::GetGameMenu().Get()) menu->hideTutor = holding;
+        if (UIGameMenu* menu = UIConnector::GetGameMenu().Get())
+            menu->hideTutor = holding || tapRunning;
     }
     alwaysStanding = true;
 
@@ -108,7 +127,8 @@ void PlayerControls2::Update() {
     }
 
     // Speed ramp: the one write of the speed factor this frame.
-    const float rate = (!holding || noMove) ? -stopCoef : accelerationCoef;
+    const bool running = holding || tapRunning;
+    const float rate = (!running || noMove) ? -stopCoef : accelerationCoef;
     holdF = engine::Mathf::Clamp(holdF + rate * engine::Time::deltaTime, 0.0f, 1.0f);
     slowF.SetValue(holdF);
 }
@@ -128,6 +148,8 @@ void PlayerControls2::Describe(engine::ClassBuilder<PlayerControls2>& b) {
         .Field("accelerationCoef", &PlayerControls2::accelerationCoef)
         .Field("stopCoef", &PlayerControls2::stopCoef)
         .Field("cameOut", &PlayerControls2::cameOut)
+        .Field("gamepadSteering", &PlayerControls2::gamepadSteering)
+        .Field("repushToContinue", &PlayerControls2::repushToContinue)
         .Field("keyboardSteering", &PlayerControls2::keyboardSteering);
 }
 

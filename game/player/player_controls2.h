@@ -4,7 +4,14 @@
 // ramps it down while the runner keeps its last direction.
 //
 // Desktop: with no touch and no mouse press, the arrow keys or WASD steer through the same path
-// (holding a key is holding the finger; keys never wait in the dead zone).
+// (holding a key is holding the finger; keys never wait in the dead zone); without keys, a
+// gamepad's left stick does the same.
+//
+// Two start gestures, chosen by the menu's controls swapper through repushToContinue:
+// - hold (true, the design's): run while the finger is down;
+// - tap (false), for players who cannot keep a finger down: a press steers as usual, and when
+//   it lifts the runner keeps running in that direction; the next tap stops it (that tap only
+//   stops). A cancelled touch starts nothing.
 //
 // Choices made here:
 // - A cancelled touch, and a frame without any touch, end the hold exactly as a lift does; the
@@ -20,6 +27,7 @@
 #include "engine/core/object.h"
 #include "engine/core/vector2.h"
 #include "engine/render/camera.h"
+#include "kitbag/variables/boolean_reference.h"
 #include "kitbag/variables/float_reference.h"
 #include "kitbag/variables/vector2_variable.h"
 
@@ -58,6 +66,12 @@ public:
     bool noMove = false;
     // Arrow keys and WASD steer when no finger or mouse is down.
     bool keyboardSteering = true;
+    // A gamepad's left stick steers when no finger, mouse or key is down.
+    bool gamepadSteering = true;
+    // The start gesture: true = hold to run, false = tap to start and tap to stop.
+    kitbag::BooleanReference repushToContinue{true};
+    // Tap mode: the runner keeps running after the finger lifted.
+    bool tapRunning = false;
 
     void Awake() override;
     void Update() override;
@@ -69,6 +83,7 @@ public:
 
 private:
     engine::Ref<engine::Camera> _camera;
+    bool stopTap_ = false;  // the finger down is the tap that stopped a tap-mode run
 
     // The level is being played: the game camera is enabled.
     static bool GameCameraEnabled();

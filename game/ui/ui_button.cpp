@@ -3,6 +3,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ void UIButton::OnDisable() {
 
 void UIButton::OnPointerDown(engine::PointerEventData& data) {
     engine::Button::OnPointerDown(data);
+    // A player's press (not the breathing loop's) is heard, when the button takes it.
+    if (interactable) GameEvents::ButtonPressed.Invoke();
     Press();
 }
 

@@ -16,6 +16,7 @@
 #include "game/services/kit_wrapper.h"
 #include "game/ui/ui_button.h"
 #include "kitbag/utils/d_log.h"
+#include "game/feedback/game_events.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ void UIEndNode::Appear() {
     if (appeared_) return;
     appeared_ = true;
     endReached_ = true;
+    GameEvents::Fanfare.Invoke();
     gameObject()->SetActive(true);
     PushParams();
     SetToDefault();
@@ -103,6 +105,8 @@ engine::Coroutine UIEndNode::Reveal() {
         cur = Lerp(cur, target, 0.15f);
         cur += Sign(target - cur) * 0.005f;
         if (std::fabs(target - cur) < 0.01f) cur = target;
+        if (static_cast<int>(cur * 100) != static_cast<int>(curFillerAmount * 100))
+            GameEvents::CountTicked.Invoke(cur);
         SetFiller(cur);
         if (cur > 1) {
             // The bar filled: it restarts and the stored progress keeps only the overflow.
@@ -128,6 +132,8 @@ engine::Coroutine UIEndNode::Reveal() {
             float v = Lerp(curMoneyAmount, m, 0.2f);
             v += Sign(m - v) * 1.2f;
             if (std::fabs(m - v) < 1.5f) v = m;
+            if (static_cast<int>(v) != static_cast<int>(curMoneyAmount))
+                GameEvents::CountTicked.Invoke(m > 0 ? v / m : 1.0f);
             curMoneyAmount = v;
             if (money) {
                 money->text = "+" + std::to_string(static_cast<int>(v));

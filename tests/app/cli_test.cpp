@@ -17,6 +17,20 @@ TEST(Cli, ParsesKnownFlags) {
     EXPECT_EQ(o->height, 1280);
 }
 
+TEST(Cli, ParsesTheLevelTools) {
+    std::string error;
+    auto o = app::ParseArguments({"--autoplay", "--route", "--level", "7", "--record", "r.jsonl"},
+                                 error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->autoplay && o->route);
+    EXPECT_EQ(o->level, 7);
+    EXPECT_EQ(o->recordFile, "r.jsonl");
+    o = app::ParseArguments({"--levels"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->levels);
+    EXPECT_FALSE(o->level.has_value());
+}
+
 TEST(Cli, RejectsBadArgumentsWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -46,8 +60,15 @@ TEST(Cli, RejectsBadArgumentsWithAReason) {
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--scene", "--headless"}, "--scene needs a value, got the flag '--headless'"},
         {{"--replay"}, "--replay needs a value"},
+        {{"--write-sounds"}, "--write-sounds needs a value"},
+        {{"--write-icon", "--headless"}, "--write-icon needs a value, got the flag '--headless'"},
+        {{"--icon-size", "8"}, "--icon-size expects a whole number from 16 to 1024"},
         {{"--content", "--validate"}, "--content needs a value, got the flag '--validate'"},
         {{"--log-level", "info"}, "--log-level expects"},
+        {{"--level", "-1"}, "--level expects a level number from 0 to 100000"},
+        {{"--level", "two"}, "--level expects a level number"},
+        {{"--route"}, "--route only goes with --autoplay"},
+        {{"--autoplay", "--replay", "a.jsonl"}, "--autoplay plays the level's own replay or route"},
         {{"-headless"}, "unknown argument '-headless'"},
         {{""}, "unknown argument ''"},
     };

@@ -172,4 +172,25 @@ TEST(LevelReplays, LevelNumbersPastTheLastCycleAsTheLoaderSays) {
     }
 }
 
+TEST(LevelReplays, TheLevelReportHasALinePerLevelWithItsMakeUpAndFinish) {
+    const auto scenes = LevelScenes();
+    const RunResult r = RunLevel("--levels");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (size_t level = 0; level < scenes.size(); ++level) {
+        const std::string head = "autoplay level " + std::to_string(level) + " (" +
+                                 Stem(scenes[level]) + ", replay): finished in ";
+        const size_t at = r.output.find(head);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+        for (const char* part : {" kills ", "; guards ", "(turning ", " route ", " mechanics "})
+            EXPECT_NE(line.find(part), std::string::npos) << line;
+    }
+    EXPECT_NE(r.output.find(std::to_string(scenes.size()) + " level(s), 0 not finished"),
+              std::string::npos)
+        << r.output;
+    // The tutorial's make-up as built: one turning guard, a cover wall and the guide arrow.
+    EXPECT_NE(r.output.find("guards 1 (turning 1, patrol 0, hearing 0)"), std::string::npos);
+    EXPECT_NE(r.output.find("mechanics cover,arrow"), std::string::npos);
+}
+
 }  // namespace

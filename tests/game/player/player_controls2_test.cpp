@@ -6,6 +6,7 @@
 
 #include "controls_fixture.h"
 #include "game/flow/game_controller.h"
+#include "engine/input/gamepad.h"
 #include "game/player/camera_controller2.h"
 #include "game/flow/ui_connector.h"
 #include "game/ui/ui_game_menu.h"
@@ -222,8 +223,6 @@ TEST_F(PlayerControls2Test, ADisabledGameCameraFreezesTheStickButNotTheRamp) {
     engine::Input::multiTouchEnabled = true;
 }
 
-}  // namespace
-
 TEST_F(PlayerControls2Test, TheHoldHintHidesWhileTheFingerIsDown) {
     // The HUD's own update would hide the hint for want of a character: only the controls write.
     auto* hud = engine::GameObject::Create("HUD")->AddComponent<game::UIGameMenu>();
@@ -237,3 +236,82 @@ TEST_F(PlayerControls2Test, TheHoldHintHidesWhileTheFingerIsDown) {
     Lift(center);
     EXPECT_FALSE(hud->hideTutor);
 }
+
+// The hold-free mode and the gamepad, through the same stick and speed variables.
+class TapModeTest : public PlayerControls2Test {
+protected:
+    void SetUp() override {
+        PlayerControls2Test::SetUp();
+        controls->repushToContinue.SetValue(false);
+    }
+};
+
+TEST_F(TapModeTest, ATapStartsRunningInTheDragDirectionAndTheNextTapStops) {
+    PressAndDrag({0, 0.3f}, 5);
+    Lift(center + Vector2(0, 0.3f) * UNIT);
+    EXPECT_TRUE(controls->tapRunning);
+    // No finger down, yet the runner speeds up to full and keeps its course.
+    Frames(40);
+    EXPECT_FLOAT_EQ(speed->value, 1.0f);
+    ExpectVec(stick->value, {0, 1});
+
+    // The next tap stops it: the speed falls while that finger is still down and after.
+    Touch(T::TouchDown, center + Vector2(0.2f, 0) * UNIT);
+    Frames(1);
+    EXPECT_FALSE(controls->tapRunning);
+    Frames(5);
+    EXPECT_LT(speed->value, 1.0f - 4.0f * 5 / 60.0f);
+    // A drag during the stopping tap does not steer or start anything.
+    Touch(T::TouchMove, center + Vector2(-0.3f, 0) * UNIT);
+    Frames(2);
+    Lift(center + Vector2(-0.3f, 0) * UNIT);
+    Frames(30);
+    EXPECT_FALSE(controls->tapRunning);
+    EXPECT_FLOAT_EQ(speed->value, 0.0f);
+    ExpectVec(stick->value, {0, 1});
+
+    // And a third tap starts again, now to the left.
+    PressAndDrag({-0.3f, 0}, 3);
+    Lift(center + Vector2(-0.3f, 0) * UNIT);
+    Frames(40);
+    EXPECT_FLOAT_EQ(speed->value, 1.0f);
+    ExpectVec(stick->value, {-1, 0});
+}
+
+TEST_F(TapModeTest, ACancelledTouchStartsNothingAndHoldModeNeverLatches) {
+    Touch(T::TouchDown, center);
+    Frames(1);
+    Touch(T::TouchMove, center + Vector2(0.3f, 0) * UNIT);
+    Frames(2);
+    Touch(T::TouchCancel, center + Vector2(0.3f, 0) * UNIT);
+    Frames(30);
+    EXPECT_FALSE(controls->tapRunning);
+    EXPECT_FLOAT_EQ(speed->value, 0.0f);
+
+    controls->repushToContinue.SetValue(true);
+    PressAndDrag({0.3f, 0}, 5);
+    Lift(center + Vector2(0.3f, 0) * UNIT);
+    Frames(30);
+    EXPECT_FALSE(controls->tapRunning);
+    EXPECT_FLOAT_EQ(speed->value, 0.0f);
+}
+
+TEST_F(PlayerControls2Test, AGamepadStickSteersLikeAFingerWhenNoKeyIsDown) {
+    engine::Gamepad::SetVirtual(false, {0.9f, 0});
+    Frames(30);
+    ExpectVec(stick->value, {1, 0});
+    EXPECT_FLOAT_EQ(speed->value, 1.0f);
+    EXPECT_TRUE(controls->holding);
+    // Keys win over the pad.
+    Key(T::KeyDown, KeyCode::UpArrow);
+    Frames(2);
+    ExpectVec(stick->value, {0, 1});
+    Key(T::KeyUp, KeyCode::UpArrow);
+    // The stick back in its dead zone lets go, like a lifted finger.
+    engine::Gamepad::SetVirtualStick({0.05f, 0.1f});
+    Frames(30);
+    EXPECT_FALSE(controls->holding);
+    EXPECT_FLOAT_EQ(speed->value, 0.0f);
+}
+
+}  // namespace
