@@ -159,6 +159,13 @@ int RunUntilDone(const Options& options) {
     if (!options.screenshotFile.empty()) {
         ScreenshotOptions shot{options.frames, options.screenshotFile, options.width,
                                options.height};
+        // An autoplay plays up to the frame asked for, as it does headless; once the level is
+        // over the frames run on, so the result screen can be shot.
+        bool finished = false;
+        shot.afterFrame = [&]() {
+            if (watch && !finished) finished = watch->AfterFrame();
+            return finished || startLevelInput();
+        };
         status = RunScreenshot(shot, error);
         if (status != 0) return Fail(error);
         ran = options.frames;

@@ -21,7 +21,13 @@ int RunScreenshot(const ScreenshotOptions& options, std::string& error) {
     }
     long frames = options.frames > 0 ? options.frames : 1;
     engine::RenderSystem::drawing = false;
-    for (long i = 0; i + 1 < frames; ++i) engine::Engine::Step();
+    for (long i = 0; i + 1 < frames; ++i) {
+        engine::Engine::Step();
+        if (options.afterFrame && !options.afterFrame()) {
+            engine::Platform::Close();
+            return 1;
+        }
+    }
     engine::RenderSystem::drawing = true;
     engine::Engine::Step();
     std::string writeError;

@@ -49,7 +49,26 @@ public:
         Pair exit;  // exits: the parties, as the pair is gone from the table by then
     };
 
-    PairTable() = default;
+    // Room for a busy level's pairs up front, so the first crowded moment does not grow them.
+    static constexpr size_t kExpectedPairs = 512;
+    // Bullet keeps up to four points in a contact manifold.
+    static constexpr size_t kExpectedPoints = 4;
+    static constexpr size_t kSparePairs = 64;
+
+    PairTable() {
+        pairs_.reserve(kExpectedPairs);
+        index_.reserve(kExpectedPairs);
+        messages_.reserve(kExpectedPairs);
+        delivering_.reserve(kExpectedPairs);
+        spareContacts_.reserve(kExpectedPairs);
+        // Buffers for the first pairs, each with room for a manifold's points.
+        spareContacts_.resize(kSparePairs);
+        for (auto& buffer : spareContacts_) buffer.reserve(kExpectedPoints);
+        // The index's pool keeps what it has handed out once: fill it for the first pairs now
+        // rather than at a level's first contact.
+        for (uint64_t k = 0; k < kSparePairs; ++k) index_.emplace(k, 0);
+        index_.clear();
+    }
     PairTable(const PairTable&) = delete;
     PairTable& operator=(const PairTable&) = delete;
 
@@ -70,6 +89,8 @@ public:
             if (!spareContacts_.empty()) {
                 fresh.contacts = std::move(spareContacts_.back());
                 spareContacts_.pop_back();
+            } else {
+                fresh.contacts.reserve(kExpectedPoints);
             }
         }
         Pair& p = pairs_[it->second];
@@ -203,10 +224,16 @@ private:
 template <class Record>
 class MessageScratch {
 public:
+    // The first depths are made up front, with room for a crowded object's listeners and a
+    // compound's contacts (a depth is one handler ending pairs inside another).
+    MessageScratch() {
+        for (int i = 0; i < 4; ++i) AddLevel();
+    }
+
     // Behaviours that listen to contact messages on the targets (null ones skipped), enabled or
     // not, into this depth's list.
     std::vector<Ref<Behaviour>>& Gather(std::initializer_list<GameObject*> targets) {
-        if (levels_.size() <= depth_) levels_.resize(depth_ + 1);
+        if (levels_.size() <= depth_) AddLevel();
         std::vector<Ref<Behaviour>>& list = levels_[depth_].receivers;
         list.clear();
         for (GameObject* go : targets) {
@@ -229,10 +256,17 @@ public:
     }
 
 private:
+    static constexpr size_t kExpectedReceivers = 16;
+    static constexpr size_t kExpectedContacts = 32;
     struct Level {
         std::vector<Ref<Behaviour>> receivers;
         Record record;
     };
+    void AddLevel() {
+        Level& level = levels_.emplace_back();
+        level.receivers.reserve(kExpectedReceivers);
+        level.record.contacts.reserve(kExpectedContacts);
+    }
     std::deque<Level> levels_;
     size_t depth_ = 0;
 };

@@ -16,7 +16,10 @@
 // - Collision::impulse and contact normals point towards the receiving side.
 // - Drag: each fixed step velocity *= 1 / (1 + drag * dt) (likewise angular drag).
 // - A body's centre of mass is its object's origin.
-// - Raycast answers static colliders from an index of its own with Bullet's results (see
+// - Ray casts against static boxes, spheres and capsules are exact (the box as authored, with
+//   sharp edges; a ray that only touches a surface does not hit it); meshes and the colliders of
+//   bodies get Bullet's answers (its convex test stops within about 1 mm and rounds box edges).
+// - Raycast answers static colliders from an index of its own with the same tests (see
 //   static_ray_index.h) and asks Bullet only about bodies. Whether a ray's mask can reach any
 //   body is judged from the bodies' collider layers as of the last step or SyncTransforms(), so a
 //   body collider moved to another layer in code is seen there after the next sync, like a moved

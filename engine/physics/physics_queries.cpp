@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/internal/exact_rays.h"
 #include "engine/physics/internal/physics_world_internal.h"
 
 namespace engine {
@@ -52,10 +53,12 @@ RaycastHit MakeHit(Collider* c, const Vector3& origin, const Vector3& dir, float
     return h;
 }
 
-// Collects ray hits through our filters: closest only, or every collider once.
+// Collects ray hits through our filters: closest only, or every collider once. Static
+// primitives are answered exactly as Bullet's broadphase offers them (its own narrow phase is
+// never asked); meshes and the colliders of bodies go through Bullet's tests.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     Vector3 origin, dir;
-    btVector3 from;
+    btVector3 from, rayDir;
     float length = 0;
     int mask = 0;
     bool hitTriggers = true;
@@ -72,7 +75,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (o->getUserIndex() != kOwnerCollider) return true;  // bodies: per child below
         auto* s = static_cast<const ColliderState*>(o->getUserPointer());
         if (skipStatic && !s->body) return false;
-        return Accept(s->owner, mask, hitTriggers);
+        if (!Accept(s->owner, mask, hitTriggers)) return false;
+        exact_rays::Primitive shape;
+        if (s->body || !PhysicsWorld::PrimitiveOf(*s, shape)) return true;
+        // Bullet hands each object to this filter once, before its own test: answer here.
+        float t = 0;
+        btVector3 n;
+        if (exact_rays::Cast(shape, o->getWorldTransform(), from, rayDir, length, t, n))
+            const_cast<RayCallback*>(this)->Report(s->owner, o, t / length, n);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -84,13 +95,18 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;
         btVector3 n = r.m_hitNormalLocal;
         if (!normalInWorld) n = r.m_collisionObject->getWorldTransform().getBasis() * n;
-        const float distance = r.m_hitFraction * length;
+        Report(c, r.m_collisionObject, r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+
+    void Report(Collider* c, const btCollisionObject* o, float fraction, const btVector3& n) {
+        const float distance = fraction * length;
         if (!all) {
-            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+            if (fraction > m_closestHitFraction) return;
+            m_closestHitFraction = fraction;
+            m_collisionObject = o;
             closest = MakeHit(c, origin, dir, distance, FromBt(n));
-            return r.m_hitFraction;
+            return;
         }
         // One hit per collider: keep the nearer when a collider reports twice (mesh faces).
         RaycastHit h = MakeHit(c, origin, dir, distance, FromBt(n));
@@ -98,16 +114,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         for (int i = 0; i < count; ++i) {
             if (begin[i].collider != c) continue;
             if (distance < begin[i].distance) begin[i] = h;
-            return m_closestHitFraction;
+            return;
         }
-        m_collisionObject = r.m_collisionObject;
+        m_collisionObject = o;
         if (outVector) {
             outVector->push_back(h);
             ++count;
         } else if (count < capacity) {
             out[count++] = h;
         }
-        return m_closestHitFraction;
     }
 };
 
@@ -123,6 +138,7 @@ bool SetUpRay(PhysicsWorld& w, const Vector3& origin, const Vector3& direction, 
     cb.origin = origin;
     cb.dir = dir;
     cb.from = ToBt(origin);
+    cb.rayDir = ToBt(dir);
     cb.length = len;
     cb.hitTriggers = w.queriesHitTriggers;
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
@@ -135,6 +151,30 @@ void RunRay(PhysicsWorld& w, RayCallback& cb) {
 }
 
 }  // namespace
+
+bool PhysicsWorld::PrimitiveOf(const ColliderState& s, exact_rays::Primitive& p) {
+    switch (s.kind) {
+        case ShapeKind::Box:
+            p.kind = exact_rays::Primitive::kBox;
+            p.half = BoxHalf(s);
+            return true;
+        case ShapeKind::Sphere:
+            p.kind = exact_rays::Primitive::kSphere;
+            p.radius = static_cast<const btSphereShape*>(s.shape.get())->getRadius();
+            return true;
+        case ShapeKind::Capsule: {
+            auto* c = static_cast<const btCapsuleShape*>(s.shape.get());
+            p.kind = exact_rays::Primitive::kCapsule;
+            p.axis = c->getUpAxis();
+            p.halfHeight = c->getHalfHeight();
+            p.radius = c->getRadius();
+            return true;
+        }
+        case ShapeKind::Mesh:
+            return false;
+    }
+    return false;
+}
 
 btTransform PhysicsWorld::ShapePose(const ColliderState& s) {
     if (s.object) return s.object->getWorldTransform();

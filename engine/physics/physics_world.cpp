@@ -2,6 +2,7 @@
 // around each step, joints, and contact pairs turned into messages.
 //
 // Index: [setup] [colliders] [bodies] [joints] [sync] [step] [contacts] [messages]
+#include "engine/physics/internal/bullet_memory.h"
 #include "engine/physics/internal/physics_world_internal.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
@@ -85,6 +86,12 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    InstallBulletMemoryPool();
+    // Pooled objects leave and come back all game long: room for their records up front.
+    spareColliders_.reserve(256);
+    spareBodies_.reserve(128);
+    for (int i = 0; i < 32; ++i) spareColliders_.push_back(new ColliderState());
+    for (int i = 0; i < 16; ++i) spareBodies_.push_back(new BodyState());
     ReadSettings();
     CreateBullet();
 }
@@ -273,7 +280,7 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->state()) return;
-    auto* s = new ColliderState();
+    ColliderState* s = NewColliderState();
     s->owner = c;
     c->SetState(s);
     colliders_.push_back(s);
@@ -351,14 +358,51 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     std::erase(colliders_, s);
     std::erase(fresh_, s);
     c->SetState(nullptr);
-    delete s;
+    Recycle(s);
+}
+
+ColliderState* PhysicsWorld::NewColliderState() {
+    if (spareColliders_.empty()) return new ColliderState();
+    ColliderState* s = spareColliders_.back();
+    spareColliders_.pop_back();
+    return s;
+}
+
+void PhysicsWorld::Recycle(ColliderState* s) {
+    // Fresh fields; the mesh arrays keep their room. Bullet's objects go back to its pool.
+    std::vector<btScalar> vertices = std::move(s->meshVertices);
+    std::vector<int> indices = std::move(s->meshIndices);
+    vertices.clear();
+    indices.clear();
+    *s = ColliderState();
+    s->meshVertices = std::move(vertices);
+    s->meshIndices = std::move(indices);
+    spareColliders_.push_back(s);
+}
+
+BodyState* PhysicsWorld::NewBodyState() {
+    if (spareBodies_.empty()) return new BodyState();
+    BodyState* b = spareBodies_.back();
+    spareBodies_.pop_back();
+    return b;
+}
+
+void PhysicsWorld::Recycle(BodyState* b) {
+    std::vector<ColliderState*> parts = std::move(b->parts);
+    std::vector<ColliderState*> triggers = std::move(b->triggers);
+    parts.clear();
+    triggers.clear();
+    *b = BodyState();
+    b->parts = std::move(parts);
+    b->triggers = std::move(triggers);
+    spareBodies_.push_back(b);
 }
 
 // [bodies]
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->state()) return;
-    auto* b = new BodyState();
+    BodyState* b = NewBodyState();
     b->owner = rb;
     rb->SetState(b);
     bodies_.push_back(b);
@@ -410,7 +454,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     for (JointState* j : joints_)
         if (j->a == b || j->b == b) DestroyJoint(*j);
     RemoveBodyFromWorld(*b);
-    std::vector<ColliderState*> members = b->parts;
+    // Exit handlers may remove other bodies meanwhile: each nesting depth has its own list.
+    if (memberLists_.size() <= memberDepth_) memberLists_.resize(memberDepth_ + 1);
+    std::vector<ColliderState*>& members = memberLists_[memberDepth_++];
+    members.assign(b->parts.begin(), b->parts.end());
     members.insert(members.end(), b->triggers.begin(), b->triggers.end());
     for (ColliderState* s : members) {
         EndPairsOf(s->owner);
@@ -418,9 +465,11 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
     rb->SetState(nullptr);
     std::erase(bodies_, b);
-    delete b;
+    Recycle(b);
     // They become static, or part of a body further up.
     for (ColliderState* s : members) Attach(*s);
+    members.clear();
+    --memberDepth_;
     for (BodyState* other : bodies_)
         if (other->shapeDirty) RebuildBody(*other);
 }
@@ -823,6 +872,12 @@ uint32_t PhysicsWorld::BodyLayers() {
 bool PhysicsWorld::ClipRay(const btVector3& from, const btVector3& dir, float& maxDistance) const {
     btVector3 lo, hi;
     broadphase_->getBroadphaseAabb(lo, hi);
+    // Both ends inside: nothing to cut (most rays).
+    const btVector3 to = from + dir * maxDistance;
+    if (from.x() >= lo.x() && from.y() >= lo.y() && from.z() >= lo.z() && from.x() <= hi.x() &&
+        from.y() <= hi.y() && from.z() <= hi.z() && to.x() >= lo.x() && to.y() >= lo.y() &&
+        to.z() >= lo.z() && to.x() <= hi.x() && to.y() <= hi.y() && to.z() <= hi.z())
+        return true;
     float tMin = 0, tMax = maxDistance;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(dir[i]) < 1e-12f) {

@@ -1,4 +1,5 @@
-// The static colliders' ray index: its tree, its traversal and the per-shape ray tests.
+// The static colliders' ray index: its tree, its traversal, the shared lists of rays from one
+// point, and the per-shape ray tests.
 #include "engine/physics/static_ray_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/physics_world_internal.h"
@@ -14,28 +16,16 @@ namespace engine {
 
 namespace {
 
-// Bullet's broadphase boxes grow by its contact threshold and its tree's margin; ours are wider
-// still, and the box Bullet itself tests is checked per collider (below).
-constexpr float AABB_SLACK = 0.1f;
+// Entry boxes are widened by this so that float noise in them never loses a hit; the exact test
+// decides.
+constexpr float AABB_SLACK = 1e-3f;
 constexpr int LEAF_SIZE = 4;
-// Bullet's conservative advancement: done within this distance, and at most this many steps.
-constexpr float CAST_TOLERANCE = 0.001f;
-constexpr int CAST_MAX_ITERATIONS = 32;
-// Float noise in a distance (world coordinates up to a few hundred units): decisions this close
-// to a threshold are left to Bullet.
-constexpr float TOLERANCE_BAND = 2e-5f;
-constexpr float SIGN_BAND = 1e-3f;
-constexpr float END_BAND = 1e-3f;
-// A last step at a shallower angle than this (cosine to the normal) magnifies the noise along
-// the ray by more than five times.
-constexpr float STEEP_ENOUGH = 0.2f;
-// A zero direction component: Bullet's stand-in for its infinite inverse.
+// A zero direction component: a stand-in for its infinite inverse.
 constexpr float LARGE = 1e18f;
 
-// Distance from the segment start to where it enters the box, or false when it misses within
-// [0, tMax].
-bool EnterBox(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& inv,
-              float tMax, float& tEnter) {
+// Whether the segment from `from` meets the box within [0, tMax]; tEnter is where it enters.
+inline bool EnterBox(const btVector3& lo, const btVector3& hi, const btVector3& from,
+                     const btVector3& inv, float tMax, float& tEnter) {
     float t0 = 0, t1 = tMax;
     for (int i = 0; i < 3; ++i) {
         float a = (lo[i] - from[i]) * inv[i];
@@ -49,40 +39,34 @@ bool EnterBox(const btVector3& lo, const btVector3& hi, const btVector3& from, c
     return true;
 }
 
-// The shape's closest point to local point q: the distance from its rounded surface (negative
-// inside the margin) and the outward normal. False when q lies on or inside the core, where
-// Bullet's distance query (run without a penetration solver) gives no answer.
-bool Closest(int kind, const btVector3& core, float margin, int axis, const btVector3& q,
-             float& dist, btVector3& n) {
-    btVector3 c(0, 0, 0);
-    if (kind == static_cast<int>(ShapeKind::Box)) {
-        for (int i = 0; i < 3; ++i) c[i] = std::clamp(q[i], -core[i], core[i]);
-    } else if (kind == static_cast<int>(ShapeKind::Capsule)) {
-        c[axis] = std::clamp(q[axis], -core[axis], core[axis]);
+// The squared distance from c to the box (0 inside it).
+inline float BoxDistance2(const btVector3& lo, const btVector3& hi, const btVector3& c) {
+    float d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float v = c[i] < lo[i] ? lo[i] - c[i] : c[i] > hi[i] ? c[i] - hi[i] : 0.0f;
+        d2 += v * v;
     }
-    const btVector3 v = q - c;
-    const float len = v.length();
-    if (!(len > 0)) return false;
-    dist = len - margin;
-    n = v / len;
-    return true;
+    return d2;
+}
+
+inline bool BoxNearSphere(const btVector3& lo, const btVector3& hi, const btVector3& c, float r) {
+    return BoxDistance2(lo, hi, c) <= r * r;
 }
 
 // Whether Bullet's broadphase lets the ray reach this object: its slab test against the object's
-// leaf box in the tree as it stands now (exact when added, widened once moved or stepped). Rays
-// grazing a face within a millimetre hit or miss by this box alone.
-bool BulletSeesObject(const btCollisionObject& o, const btVector3& from, const btVector3& rayDir,
-                      const btVector3& inv, float lambdaMax) {
+// leaf box in its tree, as the general query's rayTest runs it. Both paths then see the same
+// objects even where a ray only grazes a box.
+inline bool BulletSeesObject(const btCollisionObject& o, const btVector3& from,
+                             const btVector3& rayInv, float lambdaMax) {
     const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return false;
     const btVector3 lo = proxy->leaf->volume.Mins();
     const btVector3 hi = proxy->leaf->volume.Maxs();
-    (void)rayDir;
     float tmin = 0, tmax = 0;
     for (int i = 0; i < 3; ++i) {
-        const bool neg = inv[i] < 0;
-        const float a = ((neg ? hi : lo)[i] - from[i]) * inv[i];
-        const float b = ((neg ? lo : hi)[i] - from[i]) * inv[i];
+        const bool neg = rayInv[i] < 0;
+        const float a = ((neg ? hi : lo)[i] - from[i]) * rayInv[i];
+        const float b = ((neg ? lo : hi)[i] - from[i]) * rayInv[i];
         if (i == 0) {
             tmin = a;
             tmax = b;
@@ -115,43 +99,25 @@ void StaticRayIndex::Clear() {
     entries_.clear();
     nodes_.clear();
     order_.clear();
+    ++generation_;
+    lastFrom_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     dirty_ = false;
 }
 
 void StaticRayIndex::Rebuild() {
     dirty_ = false;
+    ++generation_;
     entries_.clear();
     for (ColliderState* s : members_) {
         if (!s->object || !s->shape) continue;
         Entry e;
         e.state = s;
-        e.kind = static_cast<int>(s->kind);
         e.pose = s->object->getWorldTransform();
+        e.mesh = !PhysicsWorld::PrimitiveOf(*s, e.shape);
         s->shape->getAabb(e.pose, e.lo, e.hi);
         const btVector3 slack(AABB_SLACK, AABB_SLACK, AABB_SLACK);
         e.lo -= slack;
         e.hi += slack;
-        e.core.setValue(0, 0, 0);
-        switch (s->kind) {
-            case ShapeKind::Box: {
-                auto* box = static_cast<const btBoxShape*>(s->shape.get());
-                e.core = box->getHalfExtentsWithoutMargin();
-                e.margin = box->getMargin();
-                break;
-            }
-            case ShapeKind::Sphere:
-                e.margin = static_cast<const btSphereShape*>(s->shape.get())->getRadius();
-                break;
-            case ShapeKind::Capsule: {
-                auto* cap = static_cast<const btCapsuleShape*>(s->shape.get());
-                e.axis = cap->getUpAxis();
-                e.core[e.axis] = cap->getHalfHeight();
-                e.margin = cap->getRadius();
-                break;
-            }
-            case ShapeKind::Mesh:
-                break;
-        }
         entries_.push_back(e);
     }
     order_.resize(entries_.size());
@@ -160,10 +126,10 @@ void StaticRayIndex::Rebuild() {
     nodes_.reserve(2 * entries_.size() + 1);
     if (!entries_.empty()) Build(0, static_cast<int>(entries_.size()));
     // Leaves address entries directly: store them in tree order.
-    std::vector<Entry> sorted;
-    sorted.reserve(entries_.size());
-    for (int i : order_) sorted.push_back(entries_[static_cast<size_t>(i)]);
-    entries_.swap(sorted);
+    scratch_.clear();
+    scratch_.reserve(entries_.size());
+    for (int i : order_) scratch_.push_back(entries_[static_cast<size_t>(i)]);
+    entries_.swap(scratch_);
 }
 
 int StaticRayIndex::Build(int begin, int end) {
@@ -206,20 +172,94 @@ int StaticRayIndex::Build(int begin, int end) {
     return index;
 }
 
+StaticRayIndex::Batch& StaticRayIndex::SlotOf(const btVector3& from) {
+    if (batches_.empty()) {
+        batches_.resize(kBatchSlots);
+        // Room for a typical cone's neighbourhood, so lists seldom grow in play.
+        for (Batch& b : batches_) b.list.reserve(32);
+    }
+    uint32_t bits[3];
+    std::memcpy(bits, &from.x(), sizeof bits);
+    const uint32_t h = bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u;
+    return batches_[(h >> 8) % kBatchSlots];
+}
+
+void StaticRayIndex::Gather(Batch& batch, const btVector3& centre, float radius) {
+    batch.list.clear();
+    batch.from = centre;
+    batch.radius = radius;
+    batch.generation = generation_;
+    if (nodes_.empty()) return;
+    int stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = nodes_[static_cast<size_t>(stack[--top])];
+        if (!BoxNearSphere(node.lo, node.hi, centre, radius)) continue;
+        if (node.left >= 0) {
+            stack[top++] = node.right;
+            stack[top++] = node.left;
+            continue;
+        }
+        for (int i = node.right; i < node.right + node.count; ++i) {
+            const Entry& e = entries_[static_cast<size_t>(i)];
+            const float d2 = BoxDistance2(e.lo, e.hi, centre);
+            if (d2 > radius * radius) continue;
+            Candidate c;
+            c.lo = e.lo;
+            c.hi = e.hi;
+            c.entry = i;
+            c.near = std::sqrt(d2);
+            c.centre = (e.lo + e.hi) * 0.5f - centre;
+            const float r = ((e.hi - e.lo) * 0.5f).length() + AABB_SLACK;
+            c.reach2 = r * r;
+            c.centre2 = c.centre.length2();
+            batch.list.push_back(c);
+        }
+    }
+    // Nearest first: a ray stops looking once the next box lies beyond its best hit.
+    std::sort(batch.list.begin(), batch.list.end(),
+              [](const Candidate& a, const Candidate& b) { return a.near < b.near; });
+}
+
 bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float length,
                              uint32_t mask, bool hitTriggers, StaticRayHit& hit) {
     if (dirty_) Rebuild();
     if (nodes_.empty() || mask == 0) return false;
-    btVector3 inv;
-    for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0 ? LARGE : 1.0f / dir[i];
-    const btVector3 to = from + dir * length;
-    // The ray as Bullet's broadphase sees it.
-    btVector3 rayDir = to - from;
-    rayDir.normalize();
-    btVector3 rayInv;
-    for (int i = 0; i < 3; ++i) rayInv[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / rayDir[i];
-    const float lambdaMax = rayDir.dot(to - from);
+    Ray ray;
+    ray.from = from;
+    ray.dir = dir;
+    ray.length = length;
+    ray.mask = mask;
+    ray.hitTriggers = hitTriggers;
+    for (int i = 0; i < 3; ++i) ray.inv[i] = dir[i] == 0 ? LARGE : 1.0f / dir[i];
+    ray.to = from + dir * length;
+    const btVector3& inv = ray.inv;
     bool found = false;
+    // Rays from a point met before use its list; a second ray in a row from a new point culls
+    // one for every ray from there.
+    const bool again = from == lastFrom_;
+    lastFrom_ = from;
+    Batch& batch = SlotOf(from);
+    const bool listed =
+        batch.generation == generation_ && batch.from == from && length <= batch.radius;
+    if (listed || again) {
+        if (!listed) Gather(batch, from, length);
+        for (const Candidate& c : batch.list) {
+            // Where the ray enters a box is no nearer than the box itself.
+            if (c.near > hit.fraction * length) break;
+            // A quick look at the box's bounding sphere first: a ray that starts outside it and
+            // heads away, or passes beside it, misses the box.
+            if (c.centre2 > c.reach2) {
+                const float along = c.centre.dot(dir);
+                if (along < 0 || c.centre2 - along * along > c.reach2) continue;
+            }
+            float t = 0;
+            if (!EnterBox(c.lo, c.hi, from, inv, hit.fraction * length, t)) continue;
+            if (TestEntry(entries_[static_cast<size_t>(c.entry)], ray, hit)) found = true;
+        }
+        return found;
+    }
     // Near child first; a node entered beyond the best hit so far is skipped.
     struct Pending {
         int node;
@@ -238,13 +278,8 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
             for (int i = node.right; i < node.right + node.count; ++i) {
                 const Entry& e = entries_[static_cast<size_t>(i)];
                 float t = 0;
-                if (!EnterBox(e.lo, e.hi, from, inv, length, t) || t > hit.fraction * length)
-                    continue;
-                const Collider* c = e.state->owner;
-                if (c->isTrigger && !hitTriggers) continue;
-                if (!((mask >> (c->gameObject()->layer & 31)) & 1u)) continue;
-                if (!BulletSeesObject(*e.state->object, from, rayDir, rayInv, lambdaMax)) continue;
-                if (TestEntry(e, from, to, length, hit)) found = true;
+                if (!EnterBox(e.lo, e.hi, from, inv, hit.fraction * length, t)) continue;
+                if (TestEntry(e, ray, hit)) found = true;
             }
             continue;
         }
@@ -252,8 +287,8 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
         const Node& a = nodes_[static_cast<size_t>(node.left)];
         const Node& b = nodes_[static_cast<size_t>(node.right)];
         const float best = hit.fraction * length;
-        const bool hitA = EnterBox(a.lo, a.hi, from, inv, length, ta) && ta <= best;
-        const bool hitB = EnterBox(b.lo, b.hi, from, inv, length, tb) && tb <= best;
+        const bool hitA = EnterBox(a.lo, a.hi, from, inv, best, ta);
+        const bool hitB = EnterBox(b.lo, b.hi, from, inv, best, tb);
         if (hitA && hitB) {
             if (ta <= tb) {
                 stack[top++] = {node.right, tb};
@@ -271,77 +306,49 @@ bool StaticRayIndex::Raycast(const btVector3& from, const btVector3& dir, float 
     return found;
 }
 
-bool StaticRayIndex::TestEntry(const Entry& e, const btVector3& from, const btVector3& to,
-                               float length, StaticRayHit& hit) const {
+bool StaticRayIndex::TestEntry(const Entry& e, const Ray& ray, StaticRayHit& hit) const {
+    const btVector3& from = ray.from;
+    const float length = ray.length;
     const ColliderState& s = *e.state;
-    // Triangles: Bullet's own test, on this one object.
-    if (e.kind == static_cast<int>(ShapeKind::Mesh)) return BulletDecides(e, from, to, hit);
-    // A collider that holds the ray's start is not hit (the same test as the general query).
-    if (PhysicsWorld::ContainsPoint(s, from)) return false;
-    // Conservative advancement in the shape's frame, step for step as Bullet takes it. Where
-    // float noise could tip one of its decisions the other way, or would be magnified past
-    // 1e-4 along the ray (near-tangent steps), Bullet's own test decides instead.
-    const btVector3 a = e.pose.invXform(from);
-    const btVector3 b = e.pose.invXform(to);
-    const btVector3 r = b - a;
-    const float rInv = 1.0f / length;
-    float dist = 0;
+    const Collider* c = s.owner;
+    if (c->isTrigger && !ray.hitTriggers) return false;
+    if (!((ray.mask >> (c->gameObject()->layer & 31)) & 1u)) return false;
+    if (!ray.bulletTerms) {
+        // The ray as Bullet's broadphase takes it (its segment's own direction and length),
+        // worked out once per ray and only when an entry gets this far.
+        btVector3 rayDir = ray.to - from;
+        rayDir.normalize();
+        for (int i = 0; i < 3; ++i)
+            ray.rayInv[i] = rayDir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / rayDir[i];
+        ray.lambdaMax = rayDir.dot(ray.to - from);
+        ray.bulletTerms = true;
+    }
+    if (!BulletSeesObject(*s.object, from, ray.rayInv, ray.lambdaMax)) return false;
+    if (e.mesh) {
+        // Triangles: Bullet's own test, on this one object.
+        ++fallbacks_;
+        const btVector3& to = ray.to;
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                     btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        cb.m_closestHitFraction = hit.fraction;
+        const btTransform rayFrom(btQuaternion::getIdentity(), from);
+        const btTransform rayTo(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, s.object.get(), s.shape.get(), e.pose, cb);
+        if (!cb.hasHit() || !(cb.m_closestHitFraction < hit.fraction)) return false;
+        hit.fraction = cb.m_closestHitFraction;
+        hit.normal = cb.m_hitNormalWorld.normalized();
+        hit.collider = s.owner;
+        return true;
+    }
+    float t = 0;
     btVector3 n;
-    if (!Closest(e.kind, e.core, e.margin, e.axis, a, dist, n))
-        return BulletDecides(e, from, to, hit);
-    float lambda = 0, lastLambda = 0;
-    int iterations = 0;
-    bool touching = false;
-    for (;;) {
-        if (std::fabs(dist - CAST_TOLERANCE) < TOLERANCE_BAND)
-            return BulletDecides(e, from, to, hit);
-        if (!(dist > CAST_TOLERANCE)) break;
-        if (++iterations > CAST_MAX_ITERATIONS) return BulletDecides(e, from, to, hit);
-        const float approach = r.dot(n);
-        if (std::fabs(approach) * rInv < SIGN_BAND) return BulletDecides(e, from, to, hit);
-        lambda -= dist / approach;
-        if (lambda > 1 || lambda < 0 || lambda <= lastLambda) {
-            if (lambda > 1 && (lambda - 1) * length < END_BAND)
-                return BulletDecides(e, from, to, hit);
-            return false;
-        }
-        lastLambda = lambda;
-        btVector3 p;
-        p.setInterpolate3(a, b, lambda);
-        if (!Closest(e.kind, e.core, e.margin, e.axis, p, dist, n))
-            return BulletDecides(e, from, to, hit);
-        if (dist < 0) {
-            touching = true;
-            break;
-        }
-    }
-    const float approach = -n.dot(r) * rInv;  // cosine between the ray and the surface normal
-    if (approach < STEEP_ENOUGH) {
-        // A miss by direction is sure unless the ray nearly skims; a skimming hit is not sure.
-        if (!touching && approach < -SIGN_BAND) return false;
-        return BulletDecides(e, from, to, hit);
-    }
-    if (!(lambda < hit.fraction)) return false;
-    hit.fraction = lambda;
-    hit.normal = (e.pose.getBasis() * n).normalized();
-    hit.collider = s.owner;
-    return true;
-}
-
-bool StaticRayIndex::BulletDecides(const Entry& e, const btVector3& from, const btVector3& to,
-                                   StaticRayHit& hit) const {
-    ++fallbacks_;
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                 btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    cb.m_closestHitFraction = hit.fraction;
-    const btTransform rayFrom(btQuaternion::getIdentity(), from);
-    const btTransform rayTo(btQuaternion::getIdentity(), to);
-    const ColliderState& s = *e.state;
-    btCollisionWorld::rayTestSingle(rayFrom, rayTo, s.object.get(), s.shape.get(), e.pose, cb);
-    if (!cb.hasHit() || !(cb.m_closestHitFraction < hit.fraction)) return false;
-    hit.fraction = cb.m_closestHitFraction;
-    hit.normal = cb.m_hitNormalWorld.normalized();
+    if (!exact_rays::Cast(e.shape, e.pose, from, ray.dir, length, t, n)) return false;
+    // A hit right at the ray's end counts, as in the general query.
+    const float fraction = t / length;
+    if (!(fraction < hit.fraction || (fraction == hit.fraction && !hit.collider))) return false;
+    hit.fraction = fraction;
+    hit.normal = n;
     hit.collider = s.owner;
     return true;
 }

@@ -1,13 +1,11 @@
 // The fast path for ray casts against static colliders: a bounding-volume tree over every static
-// collider's Bullet object, rebuilt lazily when one enters, leaves or moves in the world, with
-// ray tests that reproduce Bullet's own answers.
+// collider's Bullet object, rebuilt lazily when one enters, leaves or moves in the world.
 //
-// Bullet casts a ray at a convex shape by conservative advancement on the shape's core inflated by
-// its margin (a box becomes a box with rounded edges of the margin's radius), stopping once the
-// ray point is within 1 mm. Walking the same steps with exact closest points gives the same hit
-// fraction and normal at a fraction of the cost; mesh colliders go to Bullet's own triangle
-// test. Layers and trigger flags are read at query time, so a layer change is seen at once, as
-// Bullet's path sees it.
+// Boxes, spheres and capsules take the exact ray tests that the general query uses too, so both
+// paths give the same hits; mesh colliders go to Bullet's own triangle test. Rays that leave the
+// same point one after another (a vision cone's sweep) share one list of the colliders within
+// their reach, culled once from the tree. Layers and trigger flags are read at query time, so a
+// layer change is seen at once.
 //
 // Only engine/physics sources (and benchmarks and tests that compare paths) include this.
 #pragma once
@@ -17,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/internal/exact_rays.h"
+
 namespace engine {
 
 class Collider;
@@ -25,7 +25,7 @@ struct ColliderState;
 // The closest static hit of one ray.
 struct StaticRayHit {
     Collider* collider = nullptr;
-    float fraction = 1;  // of the ray's length, as Bullet reports it
+    float fraction = 1;  // of the ray's length
     btVector3 normal{0, 0, 0};
 };
 
@@ -37,25 +37,23 @@ public:
     void Moved(ColliderState* s);
     void Clear();
 
-    // The closest static hit of the ray from `from` to from + dir * length with a fraction below
-    // `hit.fraction`, on the layers of `mask`; triggers only when `hitTriggers`. Colliders that
-    // contain `from` are skipped. False (hit unchanged) when there is none.
+    // The closest static hit of the ray from `from` along the unit `dir` for `length` with a
+    // fraction below `hit.fraction`, on the layers of `mask`; triggers only when `hitTriggers`.
+    // Colliders that contain `from` are skipped. False (hit unchanged) when there is none.
     bool Raycast(const btVector3& from, const btVector3& dir, float length, uint32_t mask,
                  bool hitTriggers, StaticRayHit& hit);
 
     int size() const { return static_cast<int>(members_.size()); }
-    // Ray tests handed to Bullet's own narrow phase (meshes, and convex tests too close to call).
+    // Ray tests handed to Bullet's own narrow phase (meshes).
     long fallbacks() const { return fallbacks_; }
 
 private:
     struct Entry {
-        ColliderState* state = nullptr;
-        btVector3 lo, hi;  // world box, widened like Bullet's broadphase boxes
+        btVector3 lo, hi;  // world box, a hair wider than the shape
         btTransform pose;  // the object's world pose
-        btVector3 core;    // box: the core's half extents; capsule: half the segment on `axis`
-        float margin = 0;  // the rounding radius (sphere and capsule: their radius)
-        int kind = 0;      // a ShapeKind
-        int axis = 1;      // capsule axis
+        exact_rays::Primitive shape;
+        bool mesh = false;
+        ColliderState* state = nullptr;
     };
     struct Node {
         btVector3 lo, hi;
@@ -64,18 +62,56 @@ private:
         int count = 0;   // leaf: number of entries
     };
 
+    // One ray's terms, worked out once for every entry it meets.
+    struct Ray {
+        btVector3 from, dir, inv, to;
+        float length = 0;
+        uint32_t mask = 0;
+        bool hitTriggers = true;
+        // As Bullet's broadphase takes the segment; set on first use.
+        mutable bool bulletTerms = false;
+        mutable btVector3 rayInv;
+        mutable float lambdaMax = 0;
+    };
+    // A shared list's entry: its box kept beside the others for a quick sweep.
+    struct Candidate {
+        btVector3 lo, hi;
+        int entry = 0;
+        float near = 0;  // distance from the list's point to the box
+        // The box's bounding sphere, from the list's point: its centre, the centre's squared
+        // distance and the squared radius.
+        btVector3 centre;
+        float centre2 = 0, reach2 = 0;
+    };
+
+    // The shared list of the rays from one point: good for rays from `from` no longer than
+    // `radius` while the tree of `generation` stands. Kept in slots by the point, so a guard that
+    // stands and turns finds its list again next frame.
+    struct Batch {
+        btVector3 from{0, 0, 0};
+        float radius = -1;
+        uint32_t generation = 0;
+        std::vector<Candidate> list;
+    };
+
     void Rebuild();
     int Build(int begin, int end);
-    bool TestEntry(const Entry& e, const btVector3& from, const btVector3& to, float length,
-                   StaticRayHit& hit) const;
-    bool BulletDecides(const Entry& e, const btVector3& from, const btVector3& to,
-                       StaticRayHit& hit) const;
+    // The entries whose boxes reach within `radius` of `centre`, into the batch.
+    void Gather(Batch& batch, const btVector3& centre, float radius);
+    Batch& SlotOf(const btVector3& from);
+    // Tests an entry whose box the ray meets; true when it gives a hit nearer than `hit`.
+    bool TestEntry(const Entry& e, const Ray& ray, StaticRayHit& hit) const;
 
     std::vector<ColliderState*> members_;
     std::vector<Entry> entries_;
+    std::vector<Entry> scratch_;
     std::vector<Node> nodes_;
     std::vector<int> order_;
     bool dirty_ = false;
+    static constexpr int kBatchSlots = 256;
+    std::vector<Batch> batches_;
+    uint32_t generation_ = 1;  // of the tree; bumped by every rebuild
+    btVector3 lastFrom_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
     mutable long fallbacks_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/mathf.h"
+#include "engine/core/matrix4x4.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh.h"
@@ -35,7 +36,7 @@ engine::Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlob
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
     const engine::Vector3 dir = DirFromAngle(globalAngle, true);
     ++raysAmount;
-    const engine::Vector3 origin = transform()->position();
+    const engine::Vector3 origin = origin_;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(origin, dir, hit, viewRadius, obstacleMask.value))
         return {true, hit.point, hit.distance, globalAngle};
@@ -73,10 +74,19 @@ void FieldOfView::AddPoint(const engine::Vector3& point, float dst) {
 
 void FieldOfView::DrawFieldOfView() {
     raysAmount = 0;
+    // Every ray of a build leaves the same point.
+    origin_ = transform()->position();
     const int stepCount = engine::Mathf::RoundToInt(viewAngle * meshResolution);
     const float yaw = transform()->eulerAngles().y;
     viewPoints_.clear();
     ratios_.clear();
+    // The most points a sweep can give: every ray, and an edge pair between each two. Room for
+    // them up front, so a cone that meets more corners later does not grow its arrays mid-game.
+    const size_t most = stepCount <= 0 ? 1 : 3 * static_cast<size_t>(stepCount) + 1;
+    if (viewPoints_.capacity() < most) {
+        viewPoints_.reserve(most);
+        ratios_.reserve(most);
+    }
     if (stepCount <= 0) {
         // Nothing to divide the opening by: one ray along the middle.
         const ViewCastInfo cast = ViewCast(yaw);
@@ -104,13 +114,19 @@ void FieldOfView::DrawFieldOfView() {
     engine::Mesh& mesh = *viewMesh;
     const size_t n = viewPoints_.size();
     mesh.Clear();
+    if (mesh.vertices.capacity() < most + 1) {
+        mesh.vertices.reserve(most + 1);
+        mesh.uv.reserve(most + 1);
+        mesh.normals.reserve(most + 1);
+        mesh.triangles.reserve(3 * most);
+    }
     mesh.vertices.resize(n + 1);
     mesh.uv.resize(n + 1);
     mesh.vertices[0] = engine::Vector3::zero;
     mesh.uv[0] = {0, 0};
-    const engine::Transform* t = transform();
+    const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     for (size_t k = 0; k < n; ++k) {
-        mesh.vertices[k + 1] = t->InverseTransformPoint(viewPoints_[k]);
+        mesh.vertices[k + 1] = toLocal.MultiplyPoint3x4(viewPoints_[k]);
         mesh.uv[k + 1] = {ratios_[k], ratios_[k]};
     }
     mesh.triangles.resize(n >= 2 ? 3 * (n - 1) : 0);

@@ -80,6 +80,7 @@ private:
     // Reused between builds.
     std::vector<engine::Vector3> viewPoints_;
     std::vector<float> ratios_;
+    engine::Vector3 origin_;  // where this build's rays leave from
 };
 
 }  // namespace game

@@ -58,6 +58,8 @@ public:
 
     // The running shakes, in start order.
     std::vector<ShakeEvent> shakeEvents;
+    // Room for a burst of shakes, so the first ones in play do not grow the list.
+    ShakeTransform() { shakeEvents.reserve(8); }
 
     // Starts a shake described by `data` on the instance; `direction` matters only for
     // Directional shakes without a fixed direction.

@@ -11,13 +11,15 @@ HUSHRUN_REGISTER_TYPE(TriggerToSpawn)
 void TriggerToSpawn::Describe(engine::ClassBuilder<TriggerToSpawn>& b) {
     b.Field("trigger", &TriggerToSpawn::trigger)
         .Field("prototype", &TriggerToSpawn::prototype)
-        .Field("triggerOnSpawn", &TriggerToSpawn::triggerOnSpawn);
+        .Field("triggerOnSpawn", &TriggerToSpawn::triggerOnSpawn)
+        .Field("preload", &TriggerToSpawn::preload);
     b.Method("Spawn", &TriggerToSpawn::Raised);
 }
 
 void TriggerToSpawn::Start() {
     if (SimpleTrigger* t = trigger.Get())
         t->AddCallback(this, Trigger::RaiseFunction::Bind<&TriggerToSpawn::Raised>(this));
+    if (preload > 0) SingletonPools::Preload(prototype.Get(), preload);
 }
 
 engine::GameObject* TriggerToSpawn::Spawn() {

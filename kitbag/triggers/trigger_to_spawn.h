@@ -20,12 +20,15 @@ public:
     engine::Ref<engine::GameObject> prototype;
     // Raised after each spawn that made an object.
     engine::Ref<SimpleTrigger> triggerOnSpawn;
+    // Sleeping copies of a pooled template made at Start, so the first spawns in play reuse them
+    // instead of making objects (set it to the most that are out at once).
+    int preload = 0;
 
     void Start() override;
     // The object made, or null without a template or when its pool has no watcher.
     engine::GameObject* Spawn();
 
-    // Fields: trigger, prototype, triggerOnSpawn.
+    // Fields: trigger, prototype, triggerOnSpawn, preload.
     static void Describe(engine::ClassBuilder<TriggerToSpawn>& b);
 
 private:

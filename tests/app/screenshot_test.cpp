@@ -26,6 +26,24 @@ TEST(Screenshot, WritesThePngOfTheLastFrame) {
     EXPECT_GT(std::filesystem::file_size(path), 50u);
     std::filesystem::remove(path);
 
+    // The per-frame hook (an autoplay's input) runs after every frame before the drawn one, and
+    // stops the run when it fails.
+    int calls = 0;
+    options.frames = 4;
+    options.afterFrame = [&]() { return ++calls > 0; };
+    ASSERT_EQ(app::RunScreenshot(options, error), 0) << error;
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    options.afterFrame = [&]() {
+        error = "input broke";
+        return ++calls < 2;
+    };
+    EXPECT_EQ(app::RunScreenshot(options, error), 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(error, "input broke");
+    options.afterFrame = nullptr;
+    std::filesystem::remove(path);
+
     options.path.clear();
     EXPECT_EQ(app::RunScreenshot(options, error), 1);
     EXPECT_NE(error.find("--screenshot"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/internal/exact_rays.h"
 #include "engine/physics/static_ray_index.h"
 
 // The system's Bullet is built in single precision; our conversions assume it.
@@ -159,6 +161,8 @@ public:
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
     // World pose of the collider's shape.
     static btTransform ShapePose(const ColliderState& s);
+    // A box, sphere or capsule collider's shape for the exact ray tests; false for a mesh.
+    static bool PrimitiveOf(const ColliderState& s, exact_rays::Primitive& p);
     static bool ContainsPoint(const ColliderState& s, const btVector3& p);
     static btVector3 ClosestPoint(const ColliderState& s, const btVector3& p);
 
@@ -229,7 +233,17 @@ private:
     std::vector<ColliderState*> colliders_;  // owned
     std::vector<ColliderState*> fresh_;      // added since the last step
     std::vector<BodyState*> bodies_;         // owned
-    std::vector<JointState*> joints_;        // owned
+    // Records of colliders and bodies that left, kept for the next to come (pooled objects come
+    // and go all game long), with their arrays' room.
+    ColliderState* NewColliderState();
+    BodyState* NewBodyState();
+    void Recycle(ColliderState* s);
+    void Recycle(BodyState* b);
+    std::vector<ColliderState*> spareColliders_;           // owned
+    std::vector<BodyState*> spareBodies_;                  // owned
+    std::deque<std::vector<ColliderState*>> memberLists_;  // RemoveBody's, by nesting depth
+    size_t memberDepth_ = 0;
+    std::vector<JointState*> joints_;  // owned
     bool structureDirty_ = false;
     bool bodyLayersDirty_ = true;
     uint32_t bodyLayers_ = 0;

@@ -1,6 +1,7 @@
-// The static colliders' fast ray path against Bullet's general query: the same collider, distance
-// and normal on a table of awkward rays, on a random sweep, and while colliders move, change
-// layer, switch off and go away; bodies still answered through Bullet.
+// The static colliders' fast ray path against the general query (Bullet's broadphase with the
+// exact primitive tests, Bullet's own for meshes): the same collider, distance and normal on a
+// table of awkward rays, on a random sweep, and while colliders move, change layer, switch off and
+// go away; bodies still answered through Bullet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,8 +49,8 @@ struct RayCase {
 };
 
 TEST_F(StaticRayIndexTest, AgreesWithBulletOnEdgesGrazesAndInsideStarts) {
-    // A wall 2 long, 2 high and 0.4 thick (Bullet rounds its edges by the box margin), a sphere,
-    // a capsule lying along x, a turned box behind the wall and a one-sided quad.
+    // A wall 2 long, 2 high and 0.4 thick, a sphere, a capsule lying along x, a turned box behind
+    // the wall and a one-sided quad.
     Box("wall", {0, 1, 5}, {2, 2, 0.4f});
     Sphere("ball", {6, 1, 5}, 0.75f);
     GameObject* capGo = GameObject::Create("capsule");
@@ -65,17 +66,17 @@ TEST_F(StaticRayIndexTest, AgreesWithBulletOnEdgesGrazesAndInsideStarts) {
     quadGo->AddComponent<MeshCollider>()->SetMesh({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}},
                                                   {0, 1, 2, 0, 2, 3});
     Physics::SyncTransforms();
-    // The expectations are Bullet's: a ray that closes to within 1 mm of a surface while moving
-    // towards it hits; one that only skims past it does not.
+    // Exact answers: a ray that enters a shape hits it, however shallow; one that stays outside
+    // or only touches it does not.
     const RayCase cases[] = {
         {"face head-on", {0, 1, 0}, {0, 0, 1}, 20, "wall"},
         {"face at 60 degrees", {-3, 1, 0}, {0.5f, 0, 0.866f}, 20, "wall"},
         {"parallel to the face, 0.5 mm out", {-5, 1, 4.7995f}, {1, 0, 0}, 20, "ball"},
         {"closing on the face at a grazing angle", {-5, 1, 4.79f}, {1, 0, 0.002f}, 20, "wall"},
         {"parallel to the face, 5 mm out", {-5, 1, 4.795f}, {1, 0, 0}, 20, "ball"},
-        {"just past the rounded vertical edge", {1.02f, 1, 0}, {0, 0, 1}, 20, ""},
-        {"on the rounded vertical edge", {0.99f, 1, 0}, {0, 0, 1}, 20, "wall"},
-        {"into the rounded corner", {1.5f, 2.5f, 4}, {-0.4f, -1, 0.6f}, 20, "wall"},
+        {"just past the vertical edge", {1.02f, 1, 0}, {0, 0, 1}, 20, ""},
+        {"just inside the vertical edge", {0.99f, 1, 0}, {0, 0, 1}, 20, "wall"},
+        {"into the corner", {1.5f, 2.5f, 4}, {-0.4f, -1, 0.6f}, 20, "wall"},
         {"shallow across the corner", {-4, 1, 4.6f}, {1, 0, 0.05f}, 20, "wall"},
         {"skimming over the top", {0, 2.0005f, 0}, {0, 0, 1}, 20, ""},
         {"over the top clearly", {0, 2.05f, 0}, {0, 0, 1}, 20, ""},

@@ -122,7 +122,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     EXPECT_EQ(states, expected) << trace;
     // In cover the view dropped and, as the runner slid toward +x past the cover's end, leaned
     // toward that open side.
-    EXPECT_LT(coverLean.y, -1.5f);
+    EXPECT_LT(coverLean.y, -0.75f * rig->lowerAtWall);
     EXPECT_GT(coverLean.x, 0.3f);
     EXPECT_TRUE(wallShownAtStart);
     EXPECT_TRUE(wallSeeThroughBehind);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "kitbag/runtime/cache_me.h"
 #include "kitbag/runtime/singleton_pools.h"
 #include "kitbag/support/kitbag_fixture.h"
@@ -53,6 +55,7 @@ TEST_F(TriggerGlueTest, FieldsReadFromContent) {
          }},
         {"triggerOnSpawn", "null", "null",
          [](const TriggerToSpawn& t) { return !t.triggerOnSpawn; }},
+        {"preload", "3", "3", [](const TriggerToSpawn& t) { return t.preload == 3; }},
     });
     CheckFieldCases<TriggerToDespawn>({
         {"trigger", "\"assets/triggers/showcase_landed.json\"",
@@ -107,6 +110,33 @@ TEST_F(TriggerGlueTest, SpawnsReuseWhatWasHandedBack) {
     EXPECT_EQ(entities->transform()->childCount(), 2);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_EQ(first->transform()->position(), Vector3(1, 5, 0));
+}
+
+TEST_F(TriggerGlueTest, PreloadedCopiesAreTheOnesSpawned) {
+    GameObject* prototype = GameObject::Create("ball");
+    prototype->AddComponent<CacheMe>()->pool = Pool::Entities;
+    auto* spawner = GameObject::Create("spawner")->AddComponent<TriggerToSpawn>();
+    spawner->trigger = &go;
+    spawner->prototype = prototype;
+    spawner->preload = 2;
+    Engine::Step();
+    // Copies of the template in the scene, awake ones only or all.
+    auto copies = [](bool includeAsleep) {
+        size_t n = 0;
+        for (engine::SceneData* scene : engine::SceneManager::LoadedScenes())
+            for (GameObject* root : scene->roots)
+                n += root->GetComponentsInChildren<CacheMe>(includeAsleep).size();
+        return n;
+    };
+    // The template and two sleeping copies.
+    ASSERT_EQ(copies(true), 3u);
+    EXPECT_EQ(copies(false), 1u);
+    go.Raise(nullptr);
+    go.Raise(nullptr);
+    EXPECT_EQ(copies(true), 3u);  // the preloaded ones, woken
+    EXPECT_EQ(copies(false), 3u);
+    go.Raise(nullptr);  // past the preload: a new one
+    EXPECT_EQ(copies(true), 4u);
 }
 
 }  // namespace
