@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz clean install deb deb-check
+.PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz soak clean install deb deb-check
 
 all: build
 
@@ -45,6 +45,15 @@ asan: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz.sh
+
+# Not part of `make test`: the game for SOAK_MINUTES of simulated time under random touches, with
+# restarts on death; its memory must not grow. SOAK_ASAN=1 runs it in the sanitizer build.
+SOAK_MINUTES ?= 60
+SOAK_SEED ?= 19
+SOAK_ASAN ?= 0
+soak: configure
+	@SOAK_MINUTES=$(SOAK_MINUTES) SOAK_SEED=$(SOAK_SEED) SOAK_ASAN=$(SOAK_ASAN) JOBS=$(JOBS) \
+		BUILD_DIR=$(BUILD_DIR) bash scripts/run-soak.sh
 
 # PREFIX (default /usr/local) and DESTDIR as usual.
 PREFIX ?= /usr/local

@@ -50,6 +50,7 @@ std::string UsageText() {
            "  --write-sounds DIR    write the game's sound effects as WAV files and exit\n"
            "  --write-icon FILE     write the game's icon as a PNG and exit\n"
            "  --icon-size N         the icon's size in pixels for --write-icon (default 256)\n"
+           "  --prefs-journal FILE  append every preference change and its commit to FILE\n"
            "  --help                show this text\n";
 }
 
@@ -142,6 +143,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             o.iconSize = static_cast<int>(n);
+        } else if (a == "--prefs-journal") {
+            if (!value(o.prefsJournal)) return std::nullopt;
         } else if (a == "--log-level") {
             if (!value(o.logLevel)) return std::nullopt;
             if (o.logLevel != "Verbose" && o.logLevel != "Info" && o.logLevel != "Warning" &&

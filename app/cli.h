@@ -1,6 +1,7 @@
 // The hushrun command line: parsing and the one-line usage text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Options {
     std::string writeIconFile;   // write the icon as a PNG and exit
     int iconSize = 256;
     bool fullscreen = false;
+    std::string prefsJournal;  // empty: no commit journal of the preferences
     int width = 540, height = 960;
     // --autoplay: the level plays itself, from its recorded replay or (--route, or --record, or
     // without a replay) from its authored route; the run ends soon after the level is finished.
@@ -32,6 +34,9 @@ struct Options {
     bool route = false;
     std::optional<int> level;  // --level N: the persisted level number to start from
     bool levels = false;       // --levels: print the level report and exit
+    // Not on the command line: called before each headless frame with the frames run so far,
+    // for drivers that play the game from code (the soak).
+    std::function<void(long frame)> beforeFrame;
 };
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.

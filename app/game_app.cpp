@@ -87,6 +87,8 @@ int RunUntilDone(const Options& options) {
     if (dataDir.empty()) return Fail(error);
     Application::persistentDataPath = dataDir;
     PlayerPrefs::SetDefaultFolder(dataDir);
+    if (!options.prefsJournal.empty() && !PlayerPrefs::SetJournal(options.prefsJournal, error))
+        return Fail(error);
     // --level: the run starts at that level, as if it had been reached.
     if (options.level) {
         PlayerPrefs::SetInt("LevelN_intPrefs", *options.level);
@@ -175,6 +177,7 @@ int RunUntilDone(const Options& options) {
             !InputRecorder::Start(options.recordFile, error))
             return Fail(error);
         for (; ran < frames && !Application::quitRequested; ++ran) {
+            if (options.beforeFrame) options.beforeFrame(ran);
             Engine::Step();
             if (watch && watch->AfterFrame()) {
                 ++ran;
@@ -252,6 +255,8 @@ int RunGame(const Options& options) {
     // Failed starts too: scenes, prefab templates and assets are freed and the store closed.
     engine::Engine::Reset();
     engine::PlayerPrefs::Close();
+    std::string ignored;
+    engine::PlayerPrefs::SetJournal("", ignored);
     return status;
 }
 

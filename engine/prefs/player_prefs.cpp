@@ -1,10 +1,15 @@
 // PlayerPrefs on SQLite: one table, prepared statements, WAL, and recovery from damaged files.
 #include "engine/prefs/player_prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -78,6 +83,19 @@ struct State {
     std::map<std::string, Pending> unsaved;
     bool unsavedDeleteAll = false;  // every key in the file counts as deleted
     bool saidNotSaving = false;     // the player has been told once in this spell of failures
+    int journalFd = -1;             // the commit journal (SetJournal), -1 when off
+    long long journalSeq = 0;
+    // An open group (BeginGroup): its depth, whether its SQLite transaction is open, its journal
+    // seq and its changes so far (kept to be remembered if the transaction fails).
+    int groupDepth = 0;
+    bool groupOpen = false;
+    long long groupSeq = 0;
+    struct GroupChange {
+        std::string key;
+        Pending change;
+        bool all = false;
+    };
+    std::vector<GroupChange> groupChanges;
     bool Unsaved() const { return unsavedDeleteAll || !unsaved.empty(); }
 };
 
@@ -262,11 +280,81 @@ std::unique_ptr<Store> OpenMemory() {
     return std::move(memory.store);
 }
 
+// ---- the commit journal ----
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// One line in one write, so a killed process never leaves half of a line followed by another.
+void JournalLine(State& state, std::string line) {
+    if (state.journalFd < 0) return;
+    line += '\n';
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(state.journalFd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a diagnostic: the game goes on without it
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+std::string JournalHead(long long seq, const char* op) {
+    return "{\"seq\": " + std::to_string(seq) + ", \"op\": \"" + op + "\"";
+}
+
+// Starts a transaction's lines; its seq, or 0 when not journalling.
+long long JournalBegin(State& state) {
+    return state.journalFd < 0 ? 0 : ++state.journalSeq;
+}
+
+void JournalChange(State& state, long long seq, const std::string& key, const Change& change,
+                   bool all) {
+    if (!seq) return;
+    if (all) return JournalLine(state, JournalHead(seq, "delete_all") + "}");
+    std::string line = JournalHead(seq, change.deleted ? "delete" : "set") + ", \"key\": ";
+    AppendJsonString(line, key);
+    if (!change.deleted) {
+        line += ", \"type\": " + std::to_string(static_cast<int>(change.kind)) + ", \"value\": ";
+        if (change.kind == Kind::String)
+            AppendJsonString(line, change.text);
+        else
+            line += std::to_string(change.number);
+    }
+    JournalLine(state, line + "}");
+}
+
+void JournalOutcome(State& state, long long seq, bool committed) {
+    if (seq) JournalLine(state, JournalHead(seq, committed ? "commit" : "kept") + "}");
+}
+
 bool Flush(State& state);
 std::string Where(const Store& store);
 
 // Closes the store, giving waiting changes one last try. Caller holds the lock.
+bool EndGroupLocked(State& state);
+
 void CloseLocked(State& state) {
+    if (state.groupDepth > 0) {
+        state.groupDepth = 1;
+        EndGroupLocked(state);
+    }
     if (state.store && state.Unsaved() && !Flush(state))
         Log::Error(SOURCE, "closing " + Where(*state.store) + " with " +
                                std::to_string(state.unsaved.size() + state.unsavedDeleteAll) +
@@ -388,6 +476,10 @@ bool Flush(State& state) {
     }
     Store& store = *state.store;
     sqlite3* db = store.db;
+    const long long seq = JournalBegin(state);
+    if (state.unsavedDeleteAll) JournalChange(state, seq, "", Change{true, Kind::Int, 0, {}}, true);
+    for (const auto& [key, pending] : state.unsaved)
+        JournalChange(state, seq, key, pending.AsChange(), false);
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && state.unsavedDeleteAll) rc = Step(store.removeAll);
     if (rc == SQLITE_OK || rc == SQLITE_DONE) {
@@ -398,8 +490,10 @@ bool Flush(State& state) {
     if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        JournalOutcome(state, seq, false);
         return false;
     }
+    JournalOutcome(state, seq, true);
     state.unsaved.clear();
     state.unsavedDeleteAll = false;
     state.saidNotSaving = false;
@@ -427,18 +521,75 @@ void Remember(State& state, const std::string& key, const Change& change, bool a
 
 // One change (all: delete every key): straight to the file when nothing waits, else after what
 // waits.
+// Keeps the changes of a group whose transaction failed or never opened, for the flush at its end.
+void RememberGroup(State& state, int rc) {
+    for (const auto& g : state.groupChanges)
+        Remember(state, g.key.empty() ? "every key" : g.key, g.change.AsChange(), g.all, rc);
+    state.groupChanges.clear();
+}
+
+// A change inside an open group: into its transaction, committed at the group's end.
+bool WriteInGroup(State& state, Store& store, const std::string& key, const Change& change,
+                  bool all) {
+    JournalChange(state, state.groupSeq, key, change, all);
+    state.groupChanges.push_back(
+        {all ? std::string() : key,
+         {change.deleted, change.kind, change.number, std::string(change.text)},
+         all});
+    if (!state.groupOpen) {
+        RememberGroup(state, SQLITE_READONLY);
+        return false;
+    }
+    const int rc = all ? Step(store.removeAll) : Apply(store, key, change);
+    if (rc == SQLITE_DONE) return true;
+    // The transaction is lost with what it held: the group goes on in memory.
+    if (!sqlite3_get_autocommit(store.db))
+        sqlite3_exec(store.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    state.groupOpen = false;
+    RememberGroup(state, rc);
+    return false;
+}
+
+bool EndGroupLocked(State& state) {
+    if (state.groupDepth == 0 || --state.groupDepth > 0) return true;
+    Store* store = state.store.get();
+    bool committed = false;
+    if (state.groupOpen && store) {
+        int rc = sqlite3_exec(store->db, "COMMIT", nullptr, nullptr, nullptr);
+        committed = rc == SQLITE_OK;
+        if (!committed) {
+            if (!sqlite3_get_autocommit(store->db))
+                sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            RememberGroup(state, rc);
+        }
+    }
+    state.groupOpen = false;
+    state.groupChanges.clear();
+    JournalOutcome(state, state.groupSeq, committed);
+    if (committed || !store) return committed;
+    return Flush(state);
+}
+
 bool Write(const std::string& key, const Change& change, bool all = false) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
+    if (state.groupDepth > 0) return WriteInGroup(state, *store, key, change, all);
     int rc = SQLITE_DONE;
+    const long long seq = JournalBegin(state);
+    JournalChange(state, seq, key, change, all);
     if (!state.Unsaved() && !store->readOnly) {
         rc = all ? Step(store->removeAll) : Apply(*store, key, change);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            JournalOutcome(state, seq, true);
+            return true;
+        }
     } else {
         rc = SQLITE_READONLY;
     }
+    // Kept for now; the flush below journals its own transaction of everything waiting.
+    JournalOutcome(state, seq, false);
     Remember(state, key, change, all, rc);
     return Flush(state);
 }
@@ -540,20 +691,33 @@ bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values
     std::lock_guard lock(state.mutex);
     Store* store = Current(state);
     if (!store) return false;
+    if (state.groupDepth > 0) {  // inside a group: part of its transaction
+        bool all = true;
+        for (const auto& [key, value] : values)
+            all = WriteInGroup(state, *store, key, Value(Kind::Int, value), false) && all;
+        return all;
+    }
+    const long long seq = JournalBegin(state);
+    for (const auto& [key, value] : values)
+        JournalChange(state, seq, key, Value(Kind::Int, value), false);
     int rc = SQLITE_READONLY;
     if (!state.Unsaved() && !store->readOnly) {
-        rc = sqlite3_exec(store->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3* db = store->db;
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             rc = SQLITE_DONE;
-            for (auto it = values.begin(); rc == SQLITE_DONE && it != values.end(); ++it)
-                rc = Apply(*store, it->first, Value(Kind::Int, it->second));
+            for (size_t i = 0; rc == SQLITE_DONE && i < values.size(); ++i)
+                rc = Apply(*store, values[i].first, Value(Kind::Int, values[i].second));
         }
-        if (rc == SQLITE_DONE) rc = sqlite3_exec(store->db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return true;
-        if (!sqlite3_get_autocommit(store->db))
-            sqlite3_exec(store->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            JournalOutcome(state, seq, true);
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    // The file did not take the group: all of it waits, and goes in together with the rest.
+    // Kept together: the flush writes everything waiting in one transaction.
+    JournalOutcome(state, seq, false);
     for (const auto& [key, value] : values)
         Remember(state, key, Value(Kind::Int, value), false, rc);
     return Flush(state);
@@ -624,6 +788,40 @@ bool PlayerPrefs::Save() {
         return false;
     }
     return true;
+}
+
+bool PlayerPrefs::SetJournal(const std::string& path, std::string& error) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.journalFd >= 0) ::close(state.journalFd);
+    state.journalFd = -1;
+    if (path.empty()) return true;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot open the preferences journal '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    state.journalFd = fd;
+    state.journalSeq = 0;  // each journal counts from 1
+    return true;
+}
+
+void PlayerPrefs::BeginGroup() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.groupDepth++ > 0) return;
+    Store* store = Current(state);
+    state.groupSeq = JournalBegin(state);
+    state.groupChanges.clear();
+    state.groupOpen =
+        store && !state.Unsaved() && !store->readOnly &&
+        sqlite3_exec(store->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool PlayerPrefs::EndGroup() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return EndGroupLocked(state);
 }
 
 }  // namespace engine

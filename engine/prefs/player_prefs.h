@@ -46,8 +46,8 @@ public:
     // Each Set and Delete returns true when the change is committed to the store in use, false
     // when it is only kept in memory for this session.
     // Stores every (key, int) pair in one transaction: after a crash either all of them are
-    // stored or none is. An empty list does nothing (true). False
-    // when nothing of the group was committed.
+    // stored or none is. An empty list does nothing (true). False, as for one Set, when the group
+    // is only kept in memory.
     static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     static bool HasKey(const std::string& key);
     static bool DeleteKey(const std::string& key);
@@ -55,6 +55,35 @@ public:
     // Writes are already committed; this folds the write-ahead log into the main file and syncs it
     // (and first retries saving changes waiting in memory). False when either fails.
     static bool Save();
+
+    // Groups the changes made until the matching EndGroup into one transaction: after a crash
+    // either all of them are stored or none is (values that belong together, such as the level
+    // number and the progress earned by finishing it). Groups nest; the outermost one commits.
+    // Reads inside a group see its changes. Each Set inside returns true when the change went
+    // into the transaction; EndGroup returns true when the transaction committed, false when its
+    // changes are only kept in memory (as for one failing Set). Prefer PlayerPrefsGroup.
+    static void BeginGroup();
+    static bool EndGroup();
+
+    // The commit journal, for crash tests and support: every change is appended to the file as a
+    // JSON line before it is written ({"seq": n, "op": "set", "key": k, "type": t, "value": v},
+    // "delete" with its key, "delete_all"; t and v as stored: 0 int, 1 float bits, 2 text), and
+    // its outcome after ({"seq": n, "op": "commit"} once the store took it, "kept" when it is only
+    // kept in memory). Changes that share a seq are one transaction. So after a crash each key
+    // holds its last committed value, or the value of the one change still waiting for an
+    // outcome. Each line is a single write of its own, so a killed process leaves whole lines
+    // (and at most one torn last line). "" stops journalling. False with the reason in error when
+    // the file cannot be opened for appending.
+    static bool SetJournal(const std::string& path, std::string& error);
+};
+
+// A group of preference changes for the length of a scope (PlayerPrefs::BeginGroup).
+class PlayerPrefsGroup {
+public:
+    PlayerPrefsGroup() { PlayerPrefs::BeginGroup(); }
+    ~PlayerPrefsGroup() { PlayerPrefs::EndGroup(); }
+    PlayerPrefsGroup(const PlayerPrefsGroup&) = delete;
+    PlayerPrefsGroup& operator=(const PlayerPrefsGroup&) = delete;
 };
 
 }  // namespace engine

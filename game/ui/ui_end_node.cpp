@@ -51,6 +51,9 @@ void UIEndNode::Appear() {
 }
 
 void UIEndNode::PushParams() {
+    // The progress and the level it was earned by are stored together: a crash between the two
+    // would count the progress again when the level is played once more.
+    engine::PlayerPrefsGroup together;
     curFillerAmount = fillerAmount.Value();
     fillerAmount.SetValue(fillerAmount.Value() + fillerIncrease);
     KitWrapper::TrackLevelCompleted(levelN.Value() + 1, killsN.Value());

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,10 @@
 #endif
 #ifndef HUSHRUN_ALLOC_HOOKS
 #define HUSHRUN_ALLOC_HOOKS 1
+#endif
+#if !HUSHRUN_ALLOC_HOOKS
+// From the sanitizer runtime (its header is not installed everywhere).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace alloc_count {
@@ -97,6 +102,16 @@ bool Available() {
 
 long Total() {
     return gTotal.load(std::memory_order_relaxed);
+}
+
+long LiveBytes() {
+#if HUSHRUN_ALLOC_HOOKS
+    // Small blocks in use in every arena, plus the blocks big enough to get their own mapping.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+#else
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#endif
 }
 
 Scope::Scope() {

@@ -12,6 +12,10 @@ bool Available();
 // Allocations by every thread since the program started.
 long Total();
 
+// Bytes the allocator holds for live blocks right now, every thread and arena together (glibc's
+// own count; the sanitizer allocator's in sanitizer builds). For leak checks over long runs.
+long LiveBytes();
+
 struct Counts {
     long total = 0;
     // Made by our code, or by a library our code computes with (Bullet, Box2D, SQLite, nettle).
