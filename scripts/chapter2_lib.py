@@ -6,6 +6,8 @@ chapter two's colour scheme (dusk: mauve floors, apricot walls, teal cover, peac
 import json
 import os
 
+from level_lib import LevelBase
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # Chapter two's palette; guards (navy) and the runner (orange) stand out on the mauve floor.
@@ -35,20 +37,9 @@ def write_materials():
             f.write("\n")
 
 
-class Level:
-    def __init__(self, number):
-        self.number = number
-        self.objects = [{"prefab": "prefabs/level.json", "id": "level", "overrides": dict(ENVIRONMENT)}]
-        self.ids = set()
-        self.steps = []
-
-    def _id(self, base):
-        n, i = base, 1
-        while n in self.ids:
-            i += 1
-            n = "%s%d" % (base, i)
-        self.ids.add(n)
-        return n
+class Level(LevelBase):
+    ENVIRONMENT = ENVIRONMENT
+    CONTENT = CONTENT
 
     def _block(self, prefab, base, pos, size, material, layer=None, rot=None):
         i = self._id(base)
@@ -86,11 +77,6 @@ class Level:
     def wall(self, x, z, sx, sz, h=0.8, y=0.0, material="ch2_wall"):
         return self._block("wall", "wall", [x, y, z], [sx, h, sz], material, layer="Wall")
 
-    # Rails along both sides of a stretch.
-    def rails(self, x, z0, z1, width, h=0.8, y=0.0):
-        self.wall(x - width / 2 - 0.25, (z0 + z1) / 2, 0.5, z1 - z0, h, y)
-        self.wall(x + width / 2 + 0.25, (z0 + z1) / 2, 0.5, z1 - z0, h, y)
-
     # Cover: the runner crouches behind its -z face.
     def cover(self, x, z, width=2.4, h=1.1, y=0.0):
         return self._block("wall", "cover", [x, y, z], [width, h, 0.5], "ch2_cover", layer="GroundWithoutJumping")
@@ -101,34 +87,12 @@ class Level:
                              "transform": {"position": [x, y, z]}})
         return i
 
-    def pad(self, x, z, y=0.0, height=None, time=None):
-        i = self._id("pad")
-        o = {"prefab": "prefabs/jump_pad.json", "id": i, "name": "JumpPad", "transform": {"position": [x, y, z]}}
-        f = {}
-        if height is not None:
-            f["jumpHeight"] = height
-        if time is not None:
-            f["jumpTime"] = time
-        if f:
-            o["overrides"] = {"pad": {"JumpPad": f}}
-        self.objects.append(o)
-        return i
-
-    def _guard(self, base, pos, yaw, enemy):
-        i = self._id(base)
-        self.objects.append({"prefab": "prefabs/guard.json", "id": i, "transform": {"position": list(pos), "rotation": [0, yaw, 0]},
-                             "overrides": {i: {"Enemy": enemy}}})
-        return i
-
     # A turning guard. Range on the floor is dist/2.
     def turner(self, x, z, yaw, style="LeftRight", look=3.0, offset=0.0, turn=1.0, ang=70, dist=10,
                hear=None, y=0.0, coins=5, fire=0.5):
         e = {"aiStyle": "Rotational", "rotationStyle": style, "lookTime": look, "timeOffset": offset,
              "rotationTime": turn, "visionAng": ang, "visionDistance": dist, "coinsAmound": coins, "fireDelay": fire}
-        if hear:
-            e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
-        # A guard that hears shows the prefab's own hearing mark: nothing to add here.
-        return self._guard("turner", [x, y, z], yaw, e)
+        return self._hearing_guard("turner", [x, y, z], yaw, e, hear)
 
     # A patrolling guard over points [(x, z, yaw), ...]; it starts at the first point.
     def patrol(self, points, cycled=False, speed=1.6, wait1=0.4, wait2=1.0, turn=0.6, ang=70, dist=10,
@@ -141,41 +105,5 @@ class Level:
             points = points[k:] + points[:k]
         elif start == len(points) - 1 and start > 0:
             points = list(reversed(points))
-        r = self._id("patrolRoute")
-        self.objects.append({"id": r, "name": "PatrolRoute", "transform": {"position": [0, y, 0]}})
-        for k, (px, pz, pyaw) in enumerate(points):
-            self.objects.append({"id": "%s_%d" % (r, k), "name": "Point %d" % k, "parent": r,
-                                 "transform": {"position": [px, 0, pz], "rotation": [0, pyaw, 0]},
-                                 "components": [{"type": "Waypoint"}]})
-        e = {"aiStyle": "Patrol", "points": "#" + r, "cycled": cycled, "wait1": wait1, "wait2": wait2,
-             "walkSpeed": speed, "rotationTime": turn, "visionAng": ang, "visionDistance": dist,
-             "coinsAmound": coins, "fireDelay": fire}
-        if hear:
-            e.update({"canHear": True, "hearingRange": hear[0], "hearingTime": hear[1]})
-        return self._guard("patroller", [sx, y, sz], syaw, e)
-
-    def end(self, x, z, y=0.0):
-        self.objects.append({"prefab": "prefabs/end_point.json", "id": "end", "transform": {"position": [x, y, z]}})
-
-    # Route steps.
-    def run(self, x, z, radius=0.5, y=0.0):
-        self.steps.append({"action": "Run", "point": [x, y, z], "radius": radius})
-
-    def hold(self, x, z, seconds, y=0.0):
-        self.steps.append({"action": "Hold", "point": [x, y, z], "seconds": seconds})
-
-    def rest(self, seconds):
-        self.steps.append({"action": "Release", "seconds": seconds})
-
-    def wait(self, seconds):
-        self.steps.append({"action": "Wait", "seconds": seconds})
-
-    def save(self):
-        objs = list(self.objects)
-        objs.append({"id": "route", "name": "Route", "components": [{"type": "LevelRoute", "fields": {"steps": self.steps}}]})
-        path = os.path.join(CONTENT, "scenes", "level%d.json" % self.number)
-        with open(path, "w") as f:
-            f.write('{\n  "objects": [\n')
-            f.write(",\n".join("    " + json.dumps(o) for o in objs))
-            f.write("\n  ]\n}\n")
-        return path
+        return self._patroller(points, sx, sz, syaw, cycled, speed, wait1, wait2, turn, ang, dist, hear, y,
+                               coins, fire)

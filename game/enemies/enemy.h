@@ -36,6 +36,7 @@
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "game/enemies/wayobject.h"
+#include "game/player/animator_parameter_check.h"
 
 namespace engine {
 class GameObject;
@@ -152,10 +153,7 @@ public:
 
     // Every animator parameter the guard sets, with its kind (the validator checks authored
     // animators against it).
-    struct AnimatorParameterUse {
-        const char* name;
-        engine::AnimatorParameterType type;
-    };
+    using AnimatorParameterUse = game::AnimatorParameterUse;
     static const AnimatorParameterUse* AnimatorParameters(int& count);
 
     static void Describe(engine::ClassBuilder<Enemy>& b);

@@ -9,26 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/enemies/enemy.h"
+#include "game/player/animator_parameter_check.h"
 
 namespace game {
 
 namespace {
 
 using Errors = std::vector<engine::ContentError>;
-
-const char* KindName(engine::AnimatorParameterType t) {
-    switch (t) {
-        case engine::AnimatorParameterType::Float:
-            return "float";
-        case engine::AnimatorParameterType::Int:
-            return "int";
-        case engine::AnimatorParameterType::Bool:
-            return "bool";
-        case engine::AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
 
 // The turn started by `trigger` must be a 180-degree root-motion turn (negative to the left)
 // whose clip calls Rotated at its end.
@@ -66,39 +53,12 @@ void CheckTurn(const std::string& file, const std::string& who, const engine::An
 
 void CheckAnimator(const std::string& file, const std::string& who, const Enemy& e,
                    Errors& errors) {
-    const engine::Animator* animator = e.animator.Get();
-    if (!animator) {
-        errors.push_back({file, "", who + " has no animator"});
-        return;
-    }
-    std::string error;
-    const engine::AnimatorController* controller = animator->controller();
-    std::shared_ptr<const engine::AnimatorController> loaded;
-    if (!controller && !animator->controllerPath.empty()) {
-        loaded = engine::AnimatorController::Load(animator->controllerPath, error);
-        controller = loaded.get();
-    }
-    if (!controller) {
-        errors.push_back(
-            {file, "",
-             who + ": its animator has no controller" + (error.empty() ? "" : " (" + error + ")")});
-        return;
-    }
     int count = 0;
     const Enemy::AnimatorParameterUse* uses = Enemy::AnimatorParameters(count);
-    for (int i = 0; i < count; ++i) {
-        const int p = controller->FindParameter(uses[i].name);
-        const std::string where = who + ": the animator controller " + controller->path;
-        if (p < 0)
-            errors.push_back({file, "",
-                              where + " lacks the parameter \"" + uses[i].name + "\" (" +
-                                  KindName(uses[i].type) + ") that the guard sets"});
-        else if (controller->parameters[static_cast<size_t>(p)].type != uses[i].type)
-            errors.push_back({file, "",
-                              where + " has the parameter \"" + uses[i].name + "\" as a " +
-                                  KindName(controller->parameters[static_cast<size_t>(p)].type) +
-                                  ", but the guard sets it as a " + KindName(uses[i].type)});
-    }
+    std::shared_ptr<const engine::AnimatorController> loaded;
+    const engine::AnimatorController* controller = CheckAnimatorParameters(
+        file, who, e.animator.Get(), uses, count, "the guard", loaded, errors);
+    if (!controller) return;
     CheckTurn(file, who, *controller, "Rotate L", -1, errors);
     CheckTurn(file, who, *controller, "Rotate R", 1, errors);
 }

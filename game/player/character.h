@@ -30,6 +30,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "game/player/animator_parameter_check.h"
 #include "kitbag/triggers/simple_trigger.h"
 #include "kitbag/variables/float_reference.h"
 #include "kitbag/variables/vector2_reference.h"
@@ -176,10 +177,7 @@ public:
 
     // Every animator parameter the character sets, with its kind (the validator checks
     // authored animators against it).
-    struct AnimatorParameterUse {
-        const char* name;
-        engine::AnimatorParameterType type;
-    };
+    using AnimatorParameterUse = game::AnimatorParameterUse;
     static const AnimatorParameterUse* AnimatorParameters(int& count);
 
     static void Describe(engine::ClassBuilder<Character>& b);

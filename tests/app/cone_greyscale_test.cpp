@@ -24,16 +24,16 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "support/engine_fixture.h"
+#include "support/offscreen_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-class ConeGreyscaleTest : public testing_support::EngineTest {
+class ConeGreyscaleTest : public testing_support::OffscreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         char pattern[] = "/tmp/hushrun-coneshot-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -42,27 +42,17 @@ protected:
     void TearDown() override {
         Platform::Close();
         SceneManager::SetSceneResolver({});
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
         PlayerPrefs::Close();
         std::filesystem::remove_all(folder);
-    }
-    bool OpenContext() {
-        std::vector<ContentError> errors;
-        EXPECT_TRUE(Content::Initialize(errors));
-        app::WireEngine();
-        std::string error;
-        if (Platform::OpenOffscreen(error)) return true;
-        const char* noGl = std::getenv("HUSHRUN_NO_GL");
-        EXPECT_TRUE(noGl && std::string(noGl) == "1") << error;
-        return false;
     }
     // Luma (Rec. 601) of the pixel under a world point, 0..255.
     float Grey(const Vector3& world) const {
         const Vector3 s = Camera::main()->WorldToScreenPoint(world);
         const int x = std::clamp(static_cast<int>(s.x), 0, w - 1);
         const int y = std::clamp(static_cast<int>(s.y), 0, h - 1);
-        const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;  // rows read from the top
-        return 0.299f * pixels[i] + 0.587f * pixels[i + 1] + 0.114f * pixels[i + 2];
+        const testing_support::Rgb p = Pixel(x, y);
+        return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b;
     }
     // Grey levels along the middle of a guard's cone, from 2.2 to 4.8 units out (clear of the body
     // and the walls).
@@ -92,8 +82,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(ConeGreyscaleTest, AlarmedConeIsBrighterAndRingedInGrey) {

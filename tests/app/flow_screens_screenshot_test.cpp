@@ -25,20 +25,18 @@
 #include "game/flow/game_controller.h"
 #include "game/player/character.h"
 #include "game/ui/ui_pause_screen.h"
-#include "support/engine_fixture.h"
+#include "support/offscreen_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
-class FlowScreensScreenshot : public testing_support::EngineTest {
+class FlowScreensScreenshot : public testing_support::OffscreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         char pattern[] = "/tmp/hushrun-flowshot-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -49,19 +47,9 @@ protected:
         // one process does not draw.
         RenderSystem::drawing = true;
         SceneManager::SetSceneResolver({});
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
         PlayerPrefs::Close();
         std::filesystem::remove_all(folder);
-    }
-    bool OpenContext() {
-        std::vector<ContentError> errors;
-        EXPECT_TRUE(Content::Initialize(errors));
-        app::WireEngine();
-        std::string error;
-        if (Platform::OpenOffscreen(error)) return true;
-        const char* noGl = std::getenv("HUSHRUN_NO_GL");
-        EXPECT_TRUE(noGl && std::string(noGl) == "1") << error;
-        return false;
     }
     void Enter(const std::string& scene, int levelN, bool withMenu) {
         PlayerPrefs::DeleteAll();
@@ -82,18 +70,6 @@ protected:
         RenderSystem::drawing = false;
         ASSERT_TRUE(RenderSystem::ReadPixels(pixels, w, h));
     }
-    // The pixel at (u, v) across an object's rect (0..1, v up).
-    Rgb At(const char* object, float u, float v) const {
-        GameObject* go = GameObject::Find(object);
-        EXPECT_NE(go, nullptr) << object;
-        if (!go) return {0, 0, 0};
-        auto c = static_cast<RectTransform*>(go->transform())->GetWorldCorners();
-        const int x = static_cast<int>(c[0].x + (c[2].x - c[0].x) * u);
-        const int y = static_cast<int>(c[0].y + (c[2].y - c[0].y) * v);
-        const int row = h - 1 - y;
-        const size_t i = (static_cast<size_t>(row) * w + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
     // Near-white pixels inside an object's rect.
     int White(const char* object) const {
         GameObject* go = GameObject::Find(object);
@@ -110,8 +86,6 @@ protected:
     static bool Green(Rgb p) { return p.g > 170 && p.r < 120 && p.b < 150; }
 
     std::string folder;
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(FlowScreensScreenshot, MenuResultsDeathAndPauseDrawWhereTheLayoutPutsThem) {

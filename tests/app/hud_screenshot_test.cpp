@@ -21,20 +21,18 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "support/engine_fixture.h"
+#include "support/offscreen_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
-class HudScreenshotTest : public testing_support::EngineTest {
+class HudScreenshotTest : public testing_support::OffscreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        OffscreenTest::SetUp();
         char pattern[] = "/tmp/hushrun-hudshot-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
@@ -43,21 +41,9 @@ protected:
     void TearDown() override {
         Platform::Close();
         SceneManager::SetSceneResolver({});
-        EngineTest::TearDown();
+        OffscreenTest::TearDown();
         PlayerPrefs::Close();
         std::filesystem::remove_all(folder);
-    }
-    // Opens one offscreen context for every shape (a second context in one process does not
-    // draw). False (the test skips) on a machine without one.
-    bool OpenContext() {
-        std::vector<ContentError> errors;
-        EXPECT_TRUE(Content::Initialize(errors));
-        app::WireEngine();
-        std::string error;
-        if (Platform::OpenOffscreen(error)) return true;
-        const char* noGl = std::getenv("HUSHRUN_NO_GL");
-        EXPECT_TRUE(noGl && std::string(noGl) == "1") << error;
-        return false;
     }
     // Runs the scene's script afresh to `frames` at that screen size and draws the last frame.
     void Render(int width, int height, int frames) {
@@ -72,21 +58,6 @@ protected:
         Engine::Step();
         EXPECT_TRUE(RenderSystem::ReadPixels(pixels, w, h));
         EXPECT_EQ(w, width);
-    }
-    // The pixel at (u, v) across a rect (0..1, v up), in screen space as read back.
-    Rgb At(const char* object, float u, float v) const {
-        GameObject* go = GameObject::Find(object);
-        EXPECT_NE(go, nullptr) << object;
-        if (!go) return {0, 0, 0};
-        auto c = static_cast<RectTransform*>(go->transform())->GetWorldCorners();
-        const float x = c[0].x + (c[2].x - c[0].x) * u;
-        const float y = c[0].y + (c[2].y - c[0].y) * v;
-        return Pixel(static_cast<int>(x), static_cast<int>(y));
-    }
-    Rgb Pixel(int x, int y) const {
-        const int row = h - 1 - y;  // read back from the top
-        const size_t i = (static_cast<size_t>(row) * w + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     // Counts near-white and dark pixels inside an object's rect.
     void Inks(const char* object, int& white, int& dark) const {
@@ -103,8 +74,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(HudScreenshotTest, CounterTextAndIconColoursSitInTheirPlaces) {

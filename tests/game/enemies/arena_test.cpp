@@ -36,6 +36,7 @@
 #include "engine/ui/text.h"
 #include "kitbag/runtime/shake_transform.h"
 #include "kitbag/support/kitbag_fixture.h"
+#include "support/recording_finger.h"
 
 namespace {
 
@@ -207,10 +208,8 @@ TEST_F(ArenaTest, ConesStopAtTheWalls) {
 
 // The finger that made the timeline: it presses, steers at the next living target guard, and
 // lifts after the second kill, within earshot of the listener.
-class ArenaFinger {
+class ArenaFinger : public testing_support::RecordingFinger {
 public:
-    engine::InputTimeline timeline;
-
     void Frame(int frame, const Character& c, const Enemy* target, bool lift) {
         if (frame == START_FRAME) return Down(frame, PRESS);
         if (!down_) return;
@@ -234,24 +233,6 @@ private:
     static constexpr int START_FRAME = 30;
     static constexpr float DRAG = 150;
     static constexpr Vector2 PRESS{270, 300};
-
-    void Queue(int frame, T type, Vector2 at) {
-        const InputEvent e = InputEvent::Touch(type, 0, at);
-        engine::Input::QueueEvent(e);
-        timeline.events.push_back({frame, e});
-    }
-    void Down(int frame, Vector2 at) {
-        press_ = finger_ = at;
-        down_ = true;
-        Queue(frame, T::TouchDown, at);
-    }
-    void Up(int frame) {
-        down_ = false;
-        Queue(frame, T::TouchUp, finger_);
-    }
-
-    Vector2 press_, finger_;
-    bool down_ = false;
 };
 
 TEST_F(ArenaTest, DISABLED_RecordArenaReplay) {

@@ -31,6 +31,7 @@
 #include "game/player/player_controls2.h"
 #include "game/player/see_through_object.h"
 #include "kitbag/support/kitbag_fixture.h"
+#include "support/recording_finger.h"
 
 namespace {
 
@@ -210,10 +211,8 @@ TEST_F(CourseReplayTest, BehindTheTallWallTheRunnerShowsThroughIt) {
 
 // The finger that made the timeline: it steers toward the lane of each stretch, slides along the
 // cover toward +x, lifts once on the first stretch and presses again, and lifts past the finish.
-class CourseFinger {
+class CourseFinger : public testing_support::RecordingFinger {
 public:
-    engine::InputTimeline timeline;
-
     void Frame(int frame, const Character& c) {
         const engine::Vector3 p = c.transform()->position();
         // A press and a move in one frame would report the press where the move ends.
@@ -255,23 +254,7 @@ private:
         const float sx = std::clamp((Lane(z) - x) * 1.0f, -0.6f, 0.6f);
         return Vector2(sx, 1).normalized();
     }
-    void Queue(int frame, T type, Vector2 at) {
-        const InputEvent e = InputEvent::Touch(type, 0, at);
-        engine::Input::QueueEvent(e);
-        timeline.events.push_back({frame, e});
-    }
-    void Down(int frame, Vector2 at) {
-        press_ = finger_ = at;
-        down_ = true;
-        Queue(frame, T::TouchDown, at);
-    }
-    void Up(int frame) {
-        down_ = false;
-        Queue(frame, T::TouchUp, finger_);
-    }
 
-    Vector2 press_, finger_;
-    bool down_ = false;
     int liftedAt_ = 0;  // 0 before the lift, -1 after the last one
 };
 
