@@ -560,7 +560,9 @@ TEST_F(DresserTest, EquippedSkinsRecolourAndAddPartsAndChangeAtOnce) {
     node->Unlock(1, 2);
     node->Equip(1, 2);
     ASSERT_EQ(dresser->PartsOf(1).size(), 1u) << "a change shows at once";
-    GameObject* part = dresser->PartsOf(1)[0].Get();
+    // Held by handle: the part is destroyed below, and a raw pointer would then dangle.
+    engine::Ref<GameObject> partRef = dresser->PartsOf(1)[0];
+    GameObject* part = partRef.Get();
     EXPECT_EQ(part->transform()->parent()->gameObject()->name, "Head");
     EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial()->color(), Color(0, 0, 1, 1));
 
@@ -569,7 +571,7 @@ TEST_F(DresserTest, EquippedSkinsRecolourAndAddPartsAndChangeAtOnce) {
     node->Equip(1, 0);
     EXPECT_TRUE(dresser->PartsOf(1).empty());
     Engine::Step();
-    EXPECT_FALSE(Exists(part));
+    EXPECT_FALSE(Exists(partRef.Get()));
 }
 
 TEST_F(DresserTest, AnEquippedKeyForASkinNotOwnedWearsTheDefault) {
