@@ -3,9 +3,9 @@
 Every level is one function in make_chapter2.py; this file holds the pieces: floors, walls, cover,
 climb walls, jump pads, guards (turning and patrolling), the end point, the autoplay route, and
 chapter two's colour scheme (dusk: mauve floors, apricot walls, teal cover, peach sky)."""
-import json
 import os
 
+import level_lib
 from level_lib import LevelBase
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -29,12 +29,7 @@ MATERIALS = {
 
 
 def write_materials():
-    for name, colour in MATERIALS.items():
-        path = os.path.join(CONTENT, "materials", name + ".json")
-        with open(path, "w") as f:
-            json.dump({"shader": "Standard", "name": name,
-                       "properties": {"_Color": colour, "_Glossiness": 0.1}}, f, indent=2)
-            f.write("\n")
+    level_lib.write_materials(CONTENT, MATERIALS)
 
 
 class Level(LevelBase):
@@ -107,3 +102,16 @@ class Level(LevelBase):
             points = list(reversed(points))
         return self._patroller(points, sx, sz, syaw, cycled, speed, wait1, wait2, turn, ang, dist, hear, y,
                                coins, fire)
+
+    # A lift or a pause never starts mid-jump: the Run before it counts once the runner lands.
+    def _land_first(self):
+        if self.steps and self.steps[-1]["action"] == "Run":
+            self.steps[-1]["land"] = True
+
+    def rest(self, seconds):
+        self._land_first()
+        super().rest(seconds)
+
+    def wait(self, seconds):
+        self._land_first()
+        super().wait(seconds)

@@ -4,9 +4,9 @@ Floors, rails, tall see-through walls, cover, climb walls, jump pads, save point
 (turning and patrolling), the end point, the autoplay route, and chapter three's colour scheme
 ("aurora": teal floors, frost rails, violet cover, periwinkle tall walls, lavender sky). The navy
 guards and the orange runner stand out on the teal floor; the light cones read on it too."""
-import json
 import os
 
+import level_lib
 from level_lib import LevelBase
 
 CONTENT = os.environ.get("CH3_CONTENT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -37,13 +37,7 @@ MATERIALS = {
 
 
 def write_materials():
-    for name, (shader, colour) in MATERIALS.items():
-        path = os.path.join(CONTENT, "materials", name + ".json")
-        gloss = 0.0 if shader == "Transparent" else 0.1
-        with open(path, "w") as f:
-            json.dump({"shader": shader, "name": name,
-                       "properties": {"_Color": colour, "_Glossiness": gloss}}, f, indent=2)
-            f.write("\n")
+    level_lib.write_materials(CONTENT, MATERIALS)
 
 
 def mat(name):
@@ -95,12 +89,11 @@ class Level(LevelBase):
         return self._block("wall", "cover", [x, y, z], [width, h, 0.5], "ch3_cover", layer="GroundWithoutJumping")
 
     # A tall wall with a doorway in its middle (x - 1.2 .. x + 1.2), 12 wide, 8 high; it turns
-    # see-through while it stands between the camera and the runner. Its pillars go on the Wall
-    # layer so the guards (and their cones) do not look through eight metres of wall.
+    # see-through while it stands between the camera and the runner; its pillars (on the Wall
+    # layer) block the guards' sight, the doorway does not.
     def tall_wall(self, x, z, y=0.0):
         i = self._id("tallWall")
         ov = {
-            "pillarL": {"layer": "Wall"}, "pillarR": {"layer": "Wall"},
             "shownL": mat("ch3_tall"), "shownR": mat("ch3_tall"), "shownTop": mat("ch3_tall"),
             "shownCap": mat("ch3_tall_trim"), "shownArch": mat("ch3_tall_trim"),
             "ghostL": mat("ch3_tall_ghost"), "ghostR": mat("ch3_tall_ghost"), "ghostTop": mat("ch3_tall_ghost"),

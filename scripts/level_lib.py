@@ -9,6 +9,18 @@ import json
 import os
 
 
+def write_materials(content, materials):
+    """Writes each chapter material: name -> colour (a Standard material) or (shader, colour)."""
+    for name, spec in materials.items():
+        shader, colour = spec if isinstance(spec, tuple) else ("Standard", spec)
+        gloss = 0.0 if shader == "Transparent" else 0.1
+        path = os.path.join(content, "materials", name + ".json")
+        with open(path, "w") as f:
+            json.dump({"shader": shader, "name": name,
+                       "properties": {"_Color": colour, "_Glossiness": gloss}}, f, indent=2)
+            f.write("\n")
+
+
 class LevelBase:
     ENVIRONMENT = {}
     CONTENT = ""
@@ -76,8 +88,12 @@ class LevelBase:
         self.objects.append({"prefab": "prefabs/end_point.json", "id": "end", "transform": {"position": [x, y, z]}})
 
     # Route steps (what --autoplay plays).
-    def run(self, x, z, radius=0.5, y=0.0):
-        self.steps.append({"action": "Run", "point": [x, y, z], "radius": radius})
+    # land: the point counts only once the runner is on the ground (not mid-jump).
+    def run(self, x, z, radius=0.5, y=0.0, land=False):
+        step = {"action": "Run", "point": [x, y, z], "radius": radius}
+        if land:
+            step["land"] = True
+        self.steps.append(step)
 
     def hold(self, x, z, seconds, y=0.0):
         self.steps.append({"action": "Hold", "point": [x, y, z], "seconds": seconds})

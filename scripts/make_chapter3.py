@@ -454,69 +454,6 @@ def level27():
     L.save()
 
 
-def level27():
-    """Islands. Floors over the void: strike across the first island, jump the gap, slip past
-    the patrol on the narrow second one, take the jump pad up to the high third island and
-    strike the listening guard before his neighbour, leap off its edge down to the last island
-    and time the two turning guards behind its tall wall."""
-    L = Level(27)
-    # Island one.
-    L.floor(0, -9, 10, 10)
-    L.rails(0, -9, 10, 10)
-    L.sentry(-2.5, 5.0, 0)
-    L.sentry(2.5, 6.5, 0)
-    L.turner(0, 9.3, 0, style="LeftRight", look=2.6, offset=3.0, dist=10)
-    # Island two, narrow, after a 2 m gap.
-    L.floor(0, 12, 26, 7, stripes=True)
-    L.patrol([(-2.3, 17.5, 270), (2.3, 17.5, 90)], speed=1.6, wait2=0.8, dist=10)
-    L.sentry(-2.0, 22.5, 0)
-    L.pad(1.5, 24.2)
-    # Island three, high.
-    L.floor(0, 29, 44, 10, y=3)
-    L.rails(0, 29, 44, 10, y=3)
-    L.save_point(1.5, 35.5, y=3)
-    L.sentry(-2.5, 38.0, 0, y=3)
-    L.sentry(2.5, 40.5, 0, y=3, hear=(5.5, 3))
-    L.sentry(-3.8, 42.5, 90, y=3, dist=9)
-    # Island four, low, after the drop.
-    L.floor(0, 46, 64, 12)
-    L.rails(0, 46, 64, 12)
-    L.tall_wall(0, 51)
-    L.turner(-1.5, 56, 180, style="LeftRight", look=2.2, offset=0.2, dist=11)
-    L.turner(2.0, 59.5, 180, style="RightLeft", look=2.0, offset=0.6, dist=11)
-    L.end(0, 62.5)
-    # Route.
-    L.run(-2.5, 3.9, 0.35)
-    L.rest(0.3)
-    L.run(2.5, 5.4, 0.35)
-    L.rest(t("a", 0.3))
-    L.run(0, 8.2, 0.4)
-    L.rest(0.3)
-    L.run(0, 13.5, 0.5)
-    L.run(0, 14.5, 0.4)
-    L.rest(t("b", 1.0))
-    L.run(-2.0, 21.4, 0.4)
-    L.rest(0.3)
-    L.run(1.5, 24.2, 0.6)
-    L.run(1.5, 33.0, 0.8, y=3)
-    L.run(2.5, 39.4, 0.35, y=3)
-    L.rest(0.3)
-    L.run(-2.5, 36.9, 0.35, y=3)
-    L.rest(0.3)
-    L.run(-2.5, 41.0, 0.4, y=3)
-    L.run(-2.8, 42.5, 0.35, y=3)
-    L.rest(0.3)
-    L.run(0, 47.5, 0.6)
-    L.run(0, 49.5, 0.4)
-    L.rest(t("c", 1.0))
-    L.run(-1.5, 54.9, 0.35)
-    L.rest(0.3)
-    L.run(2.0, 58.4, 0.35)
-    L.rest(0.3)
-    L.run(0, 63.5)
-    L.save()
-
-
 def level28():
     """Crossings. Four patrols walk across the hall one behind the other, each row with a cover
     in front of it: hide, let the patrol walk past, and cross behind it (or run it down). Two

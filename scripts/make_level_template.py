@@ -96,6 +96,7 @@ ui("menu","Main Menu","canvas",{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":
   {"type":"UIMainMenu","fields":{"levelLabel":"#menuLevel/OutlinedText","canvasGroup":"#menu/CanvasGroup","animationComingSoon":"#soon",
    "missionsBtn":"#missionsBtn/UIButton","itemsBtn":"#itemsBtn/UIButton","soonShift":[0,0,0],
    "holdColorDark":"#FFFFFFE6","holdColorLight":"#FFFFFF","holdLabel":"#menuHold/OutlinedText","hand":"#menuHand/Image",
+   "repushToContinue":V("RepushToContinue"),"tapText":"TAP TO PLAY",
    "schemeN":V("SchemeN"),"levelN":V("LevelN"),"hasMenu":V("HasMenu"),"fadeFreq":5,"fadeAmpl":0.18,"colorbarFreq":6,
    "points":["#point%d/Image"%i for i in range(10)],"unlock":"point_done","next":"point_next",
    "sizeNext":[78,78],"posNext":[0,0],"sizeLastNext":[104,104],"posLastNext":[0,0],

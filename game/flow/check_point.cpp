@@ -11,7 +11,8 @@ namespace game {
 void CheckPoint::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()) return;
     if (!other->gameObject()->GetComponent<Character>()) return;
-    kitbag::DLog::Log("Activated " + gameObject()->name, kitbag::DLog::Level::Normal);
+    if (kitbag::DLog::Writes(kitbag::DLog::Level::Normal))
+        kitbag::DLog::Log("Activated " + gameObject()->name, kitbag::DLog::Level::Normal);
     Activate();
 }
 

@@ -95,6 +95,15 @@ void LevelContentCheck::Check(const std::string& file,
     int ends = 0;
     int characters = 0;
     for (engine::GameObject* go : objects) {
+        for (engine::Collider* c : go->GetComponents<engine::Collider>()) {
+            engine::Vector3 lo, hi;
+            if (c->isTrigger || !LocalBox(c, lo, hi)) continue;
+            const float tall = (hi.y - lo.y) * std::abs(go->transform()->lossyScale().y);
+            if (tall < kThinCollider)
+                error(Where(go) + ": a solid collider only " + std::to_string(tall) +
+                      " m tall is a lip that guards and the runner catch on; a floor marking " +
+                      "needs no collider (prefabs/blocks/stripe.json)");
+        }
         for (EndPoint* e : go->GetComponents<EndPoint>()) {
             (void)e;
             ++ends;

@@ -62,6 +62,7 @@ void LevelRoute::Start() {
     step_ = 0;
     stepTime_ = 0;
     sinceStart_ = 0;
+    landingPending_ = false;
     // A restart reloads the level with the autopilot's finger still down: lift it first, so
     // the new attempt starts from a fresh press as a player's would.
     if (autopilot && fingerDown_) Lift();
@@ -115,6 +116,14 @@ bool LevelRoute::Reached(const RouteStep& s) const {
     return std::hypot(s.point.x - at.x, s.point.z - at.z) <= s.radius;
 }
 
+bool LevelRoute::InAir() const {
+    GameController* gc = GameController::instance().Get();
+    Character* runner = gc ? gc->player.Get() : nullptr;
+    if (!runner || runner->dead) return false;
+    const Character::MyState st = runner->CurrentState();
+    return st == Character::MyState::Falling || st == Character::MyState::WallRun;
+}
+
 void LevelRoute::Update() {
     if (!autopilot) return;
     // Once the results show, the finger lets go, as a player's would before pressing Next.
@@ -134,8 +143,14 @@ void LevelRoute::Update() {
     bool done = false;
     switch (s.action) {
         case RouteStep::Action::Run:
-            SteerToward(s.point);
-            done = fingerDown_ && Reached(s);
+            // A point that asks for the landing and is reached in the air: the finger holds its
+            // line until the runner lands, as a player's would, so a lift after it never starts
+            // mid-jump.
+            if (!landingPending_) SteerToward(s.point);
+            if (fingerDown_ && (landingPending_ || Reached(s))) {
+                landingPending_ = s.land && InAir();
+                done = !landingPending_;
+            }
             break;
         case RouteStep::Action::Hold:
             SteerToward(s.point);
@@ -155,6 +170,7 @@ void LevelRoute::Update() {
     if (done) {
         ++step_;
         stepTime_ = 0;
+        landingPending_ = false;
     }
 }
 

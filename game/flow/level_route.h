@@ -6,6 +6,7 @@
 //
 // Steps, in order:
 // - Run: hold and steer toward `point` until the runner is within `radius` of it (on x and z).
+//   With `land`, a point reached in the air counts once the runner lands.
 // - Hold: hold and steer toward `point` for `seconds`, arrived or not.
 // - Release: lift the finger and let `seconds` pass (hiding, waiting for a guard's turn).
 // - Wait: keep the finger as it is for `seconds`.
@@ -28,6 +29,8 @@ struct RouteStep {
     engine::Vector3 point;
     float seconds = 0;
     float radius = 0.6f;
+    // Run: reached only on the ground (the finger holds its line through a jump).
+    bool land = false;
 
     static void Describe(engine::ClassBuilder<RouteStep>& b) {
         b.Enum<Action>({{"Run", Action::Run},
@@ -37,7 +40,8 @@ struct RouteStep {
         b.Field("action", &RouteStep::action)
             .Field("point", &RouteStep::point)
             .Field("seconds", &RouteStep::seconds)
-            .Field("radius", &RouteStep::radius);
+            .Field("radius", &RouteStep::radius)
+            .Field("land", &RouteStep::land);
     }
 };
 
@@ -75,10 +79,13 @@ private:
     // Steering toward `point` from the runner; false when there is no runner to steer.
     bool SteerToward(const engine::Vector3& point);
     bool Reached(const RouteStep& s) const;
+    bool InAir() const;
 
     size_t step_ = 0;
     float stepTime_ = 0;
     float sinceStart_ = 0;
+    // The Run step's point was reached in the air; it ends on landing.
+    bool landingPending_ = false;
     engine::Vector2 finger_;
     // A finger of the autopilot is down; shared by every route, as a restart reloads the scene
     // with the finger still down.

@@ -17,7 +17,9 @@ void SavePoint::Activate() {
 void SavePoint::ActivateVisual(bool instant) {
     if (active) return;
     active = true;
-    if (engine::MeshRenderer* r = btnRender.Get()) {
+    if (engine::MeshRenderer* r = btnRender.Get(); r && r->sharedMaterials().size() <= 1) {
+        r->SetSharedMaterial(btnOn);  // in place: reached in play, it allocates nothing
+    } else if (r) {
         std::vector<std::shared_ptr<engine::Material>> list = r->sharedMaterials();
         if (list.empty())
             list.push_back(btnOn);

@@ -67,14 +67,7 @@ void UIGameMenu::Update() {
 }
 
 void UIGameMenu::HintTextUpdate() {
-    engine::Text* hold = holdLabel.Get();
-    if (!hold) return;
-    if (!holdTextTaken_) {
-        holdText_ = hold->text;
-        holdTextTaken_ = true;
-    }
-    const std::string& want = repushToContinue.Value() ? holdText_ : tapText;
-    if (hold->text != want) hold->text = want;
+    hint_.Show(holdLabel.Get(), repushToContinue.Value(), tapText);
 }
 
 void UIGameMenu::Appear() {

@@ -10,6 +10,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/vector2.h"
+#include "game/ui/control_mode_hint.h"
 #include "kitbag/variables/boolean_reference.h"
 #include "kitbag/variables/integer_reference.h"
 
@@ -83,9 +84,8 @@ private:
     void ShowCheck();
     void SetCount(int n);
 
-    bool restTaken_ = false;
-    std::string holdText_;        // the label's authored text, shown in hold mode
-    bool holdTextTaken_ = false;  // anchPos0 holds the hand's resting place
+    bool restTaken_ = false;  // anchPos0 holds the hand's resting place
+    ControlModeHint hint_;
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@ void UIMainMenu::Start() {
     if (engine::Text* label = levelLabel.Get())
         label->text = "LEVEL " + std::to_string(levelN.Value() + 1);
     if (engine::Image* h = hand.Get()) anchPos0 = h->rectTransform()->anchoredPosition();
+    HintTextUpdate();
 }
 
 void UIMainMenu::Update() {
@@ -43,6 +44,8 @@ void UIMainMenu::Update() {
         if (!gameObject()->activeSelf()) return;
     }
     const float t = engine::Time::timeSinceLevelLoad;
+    // Every frame: the swapper below the hint can change the gesture while the menu shows.
+    HintTextUpdate();
     if (engine::Text* hold = holdLabel.Get()) {
         engine::Color c = holdColorDark;
         c.a = holdColorDark.a + std::cos(t * fadeFreq) * fadeAmpl;
@@ -66,6 +69,10 @@ void UIMainMenu::FirstFrame() {
     gameObject()->SetActive(false);
     if (UIConnector::instance())
         if (engine::Ref<UIGameMenu> hud = UIConnector::GetGameMenu()) hud->Appear();
+}
+
+void UIMainMenu::HintTextUpdate() {
+    hint_.Show(holdLabel.Get(), repushToContinue.Value(), tapText);
 }
 
 void UIMainMenu::GameStart() {
@@ -132,6 +139,8 @@ void UIMainMenu::Describe(engine::ClassBuilder<UIMainMenu>& b) {
         .Field("holdColorLight", &UIMainMenu::holdColorLight)
         .Field("holdLabel", &UIMainMenu::holdLabel)
         .Field("hand", &UIMainMenu::hand)
+        .Field("repushToContinue", &UIMainMenu::repushToContinue)
+        .Field("tapText", &UIMainMenu::tapText)
         .Field("schemeN", &UIMainMenu::schemeN)
         .Field("levelN", &UIMainMenu::levelN)
         .Field("hasMenu", &UIMainMenu::hasMenu)

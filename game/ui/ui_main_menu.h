@@ -1,9 +1,12 @@
 // UIMainMenu: the menu over the live level. It shows the level caption, ten progress points for
 // the current block of ten levels (the next one pulses), a pulsing hold hint with a swinging
 // hand, and coming-soon buttons; GameStart hands over to the HUD. A level entered without its
-// menu (after a death, or the very first level) starts play on the menu's first frame.
+// menu (after a death, or the very first level) starts play on the menu's first frame. Like the
+// HUD's, the hint names the start gesture the controls expect: the authored text in hold mode,
+// `tapText` in tap mode.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/class_description.h"
@@ -12,6 +15,7 @@
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/ui/image.h"
+#include "game/ui/control_mode_hint.h"
 #include "kitbag/variables/boolean_reference.h"
 #include "kitbag/variables/integer_reference.h"
 
@@ -42,6 +46,10 @@ public:
     engine::Color holdColorLight = engine::Color::white;
     engine::Ref<engine::Text> holdLabel;
     engine::Ref<engine::Image> hand;
+    // The controls' start-gesture flag (true = hold); the hint follows it while shown, so the
+    // menu's swapper changes it at once.
+    kitbag::BooleanReference repushToContinue{true};
+    std::string tapText = "TAP TO PLAY";
     kitbag::IntegerReference schemeN;
     // Persisted level index, 0 = first level.
     kitbag::IntegerReference levelN;
@@ -71,6 +79,8 @@ public:
     void ComingSoonUpdate(int missions);
     // The ten points for the current level.
     void SetBar();
+    // Puts the hint text of the current start gesture on the hint label.
+    void HintTextUpdate();
 
     static void Describe(engine::ClassBuilder<UIMainMenu>& b);
 
@@ -85,6 +95,7 @@ private:
     void StartPlay();
 
     bool starting_ = false;
+    ControlModeHint hint_;
 };
 
 }  // namespace game

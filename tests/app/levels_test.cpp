@@ -16,6 +16,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "game/flow/level_loader.h"
+#include "support/run_game.h"
 
 namespace {
 
@@ -33,20 +34,15 @@ struct RunResult {
 RunResult RunLevel(const std::string& args, const std::string& timeline = "") {
     char pattern[] = "/tmp/hushrun-levels-XXXXXX";
     const std::string data = mkdtemp(pattern);
-    std::string cmd = std::string(HUSHRUN_BIN_DIR) +
-                      "/hushrun --headless --log-level Error --data-dir " + data + " " + args;
+    std::string cmd = "--headless --log-level Error --data-dir " + data + " " + args;
     if (!timeline.empty()) {
         std::ofstream(data + "/input.jsonl") << timeline;
         cmd += " --replay " + data + "/input.jsonl";
     }
-    cmd += " 2>&1";
     RunResult r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 512> buf;
-        while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testing_support::GameRun run = testing_support::RunGame(cmd);
+    r.status = run.status;
+    r.output = run.output;
     std::ifstream in(data + "/events.jsonl");
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) r.events.push_back(nlohmann::json::parse(line));

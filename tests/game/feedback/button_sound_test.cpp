@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/feedback/game_events.h"
 #include "game/ui/ui_button.h"
+#include "game/support/phone_canvas_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -23,11 +24,7 @@ class ButtonSoundTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        RectTransform* canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+        RectTransform* canvas = game_test::MakePhoneCanvas();
         RectTransform* rt = RectTransform::Create("Button", canvas);
         rt->SetSizeDelta({300, 150});
         rt->gameObject()->AddComponent<Image>();
@@ -38,8 +35,6 @@ protected:
     }
     void TearDown() override {
         game::GameEvents::ButtonPressed.RemoveListener(listener);
-        Screen::width = 540;
-        Screen::height = 960;
         EngineTest::TearDown();
     }
     void Run(float seconds, bool down) {
@@ -52,6 +47,7 @@ protected:
     game::UIButton* button = nullptr;
     int presses = 0;
     ListenerId listener;
+    game_test::PhoneScreen screen_;
 };
 
 TEST_F(ButtonSoundTest, APressIsHeardOnceTheBreathingLoopNever) {

@@ -8,12 +8,14 @@
 #include "engine/ui/text.h"
 #include "game/ui/controls_swapper.h"
 #include "game/ui/ui_game_menu.h"
+#include "game/ui/ui_main_menu.h"
 
 namespace {
 
 using game::ControlsSwapper;
 using game::PlayerControls2;
 using game::UIGameMenu;
+using game::UIMainMenu;
 
 class TapModeScene : public flow_test::LevelSceneTest {};
 
@@ -62,6 +64,37 @@ TEST_F(TapModeScene, TheHudHintReadsTapToRunInTapModeAndHoldToRunInHoldMode) {
     hud = flow_test::FindIncludingInactive<UIGameMenu>();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->holdLabel->text, "TAP TO RUN");
+    flow_test::FindIncludingInactive<ControlsSwapper>()->ModeSwitch();  // leave hold mode stored
+}
+
+// The main menu's hint names the gesture too: "TAP TO PLAY" in tap mode, its authored text in
+// hold mode, following a swap from the menu's own swapper at once.
+TEST_F(TapModeScene, TheMenuHintFollowsTheControlModeLikeTheHuds) {
+    Enter("level1", 1);
+    auto* swapper = flow_test::FindIncludingInactive<ControlsSwapper>();
+    auto* menu = flow_test::FindIncludingInactive<UIMainMenu>();
+    ASSERT_NE(swapper, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->holdLabel.Get(), nullptr);
+    engine::Engine::Step();
+    ASSERT_TRUE(menu->gameObject()->activeInHierarchy())
+        << "a level entered with its menu shows it";
+    EXPECT_EQ(menu->holdLabel->text, "HOLD TO PLAY");
+
+    swapper->ModeSwitch();
+    engine::Engine::Step();
+    EXPECT_EQ(menu->holdLabel->text, "TAP TO PLAY");
+    swapper->ModeSwitch();
+    engine::Engine::Step();
+    EXPECT_EQ(menu->holdLabel->text, "HOLD TO PLAY");
+
+    // Loaded in tap mode: the menu reads so from its first frame.
+    swapper->ModeSwitch();
+    Enter("level1", 1);
+    menu = flow_test::FindIncludingInactive<UIMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    engine::Engine::Step();
+    EXPECT_EQ(menu->holdLabel->text, "TAP TO PLAY");
     flow_test::FindIncludingInactive<ControlsSwapper>()->ModeSwitch();  // leave hold mode stored
 }
 

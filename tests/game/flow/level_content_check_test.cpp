@@ -96,6 +96,16 @@ TEST_F(LevelContentCheckTest, EachBrokenRuleIsNamedAndASoundLevelPasses) {
              t.Floor({0, -1.6f, 30}, {10, 1, 10});
          },
          ""},
+        {"a floor marking drawn only, with no collider",
+         [](LevelContentCheckTest& t) {
+             t.Add("stripe", {0, 0.005f, 6});
+         },
+         ""},
+        {"a floor marking with a collider",
+         [](LevelContentCheckTest& t) {
+             t.Floor({0, 0.005f, 6}, {10, 0.01f, 1});
+         },
+         "object 'floor': a solid collider only 0.010000 m tall is a lip"},
         {"second end point",
          [](LevelContentCheckTest& t) {
              t.Add("End2", {0, 0, 8})->AddComponent<game::EndPoint>();

@@ -27,6 +27,7 @@
 #include "game/services/kit_wrapper.h"
 #include "game/services/sdk/publisher_sdk.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace flow_test {
 
@@ -43,9 +44,6 @@ class LevelSceneTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char pattern[] = "/tmp/hushrun-flow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         std::vector<engine::ContentError> errors;
         ASSERT_TRUE(engine::Content::Initialize(errors));
         ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
@@ -58,8 +56,6 @@ protected:
         game::PublisherSdk::Shutdown();
         engine::Engine::Reset();
         engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         EngineTest::TearDown();
     }
 
@@ -109,7 +105,8 @@ protected:
         return out;
     }
 
-    std::string dir;
+    testing_support::TempFolder temp_{"flow"};
+    const std::string dir{temp_.path};
 };
 
 }  // namespace flow_test

@@ -86,8 +86,9 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
         EXPECT_TRUE(UIConnector::GetGameMenu()->hideTutor);
         EXPECT_LT(UIConnector::GetGameMenu()->alpha, 0.05f);
     }
+    // A minute: a good run of any level takes well under the longest a level may take.
     RunUntil([] { return !Runner() || UIConnector::GetEndNode()->IsRevealed() || Runner()->dead; },
-             60 * 20);
+             60 * 60);
     ASSERT_TRUE(Runner() && !Runner()->dead) << run.scene << ": the recorded run was shot";
     ASSERT_TRUE(UIConnector::GetEndNode()->IsRevealed()) << run.scene << ": never finished";
 

@@ -21,6 +21,7 @@
 #include "kitbag/support/kitbag_fixture.h"
 #include "kitbag/variables/boolean_variable.h"
 #include "kitbag/variables/integer_variable.h"
+#include "support/run_game.h"
 
 namespace {
 
@@ -92,14 +93,10 @@ RunResult RunFromStart(int level, long frames) {
     PlayerPrefs::SetInt("LevelN_intPrefs", level);
     PlayerPrefs::Close();
 
-    const std::string cmd = std::string(HUSHRUN_BIN_DIR) + "/hushrun --headless --frames " +
-                            std::to_string(frames) + " --data-dir " + data + " 2>&1";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 512> buf;
-        while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    const testing_support::GameRun run = testing_support::RunGame(
+        "--headless --frames " + std::to_string(frames) + " --data-dir " + data);
+    r.status = run.status;
+    r.output = run.output;
     std::ifstream events(data + "/events.jsonl");
     r.events.assign(std::istreambuf_iterator<char>(events), {});
     EXPECT_TRUE(PlayerPrefs::Open(data));
