@@ -40,17 +40,10 @@ void BM_AnimatorFrame(benchmark::State& state) {
         if (i % 2 == 0) a->SetFloat("Speed", 1.0f);
     }
     for (int i = 0; i < 30; ++i) Engine::Step();  // past the first blends
-    long frames = 0;
-    const long before = bench_support::Allocations();
-    for (auto _ : state) {
-        Engine::Step();
-        ++frames;
-    }
-    const long made = bench_support::Allocations() - before;
+    const double perFrame = bench_support::StepFramesCountingAllocations(state);
     state.counters["animators"] = OBJECTS;
-    state.counters["allocations_per_frame"] =
-        frames ? static_cast<double>(made) / static_cast<double>(frames) : 0.0;
-    if (made != 0) state.SkipWithError("a steady animator frame allocated on the heap");
+    state.counters["allocations_per_frame"] = perFrame;
+    if (perFrame != 0) state.SkipWithError("a steady animator frame allocated on the heap");
     Engine::Reset();
 }
 BENCHMARK(BM_AnimatorFrame)->Unit(benchmark::kMicrosecond);

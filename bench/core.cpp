@@ -36,14 +36,7 @@ void BuildScene() {
 
 void BM_FrameWith10kBehaviours(benchmark::State& state) {
     BuildScene();
-    long before = bench_support::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        Engine::Step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = bench_support::StepFramesCountingAllocations(state);
     state.counters["updating"] = 1000;
     Engine::Reset();
 }
@@ -54,14 +47,7 @@ void BM_FrameWithDelayedDestructionsWaiting(benchmark::State& state) {
     BuildScene();
     for (int i = 0; i < 100; ++i) Destroy(GameObject::Create("doomed"), 1e6f);
     Engine::Step();
-    long before = bench_support::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        Engine::Step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = bench_support::StepFramesCountingAllocations(state);
     Engine::Reset();
 }
 BENCHMARK(BM_FrameWithDelayedDestructionsWaiting)->Unit(benchmark::kMicrosecond);

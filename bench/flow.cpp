@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "content_world.h"
 #include "app/engine_wiring.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -27,7 +28,6 @@
 #include "game/player/character.h"
 #include "game/ui/ui_end_node.h"
 #include "game/ui/ui_main_menu.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -35,23 +35,9 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 struct Level {
-    bench_support::TempFolder folder;
+    bench_support::ContentWorld world{1080, 1920};
     CanvasDrawList list;
 
-    Level() {
-        Engine::Reset();
-        Log::SetQuiet(true);
-        PlayerPrefs::Open(folder.path);
-        Screen::SetResolution(1080, 1920);
-        std::vector<ContentError> errors;
-        Content::Initialize(errors);
-        app::WireEngine();
-    }
-    ~Level() {
-        Engine::Reset();
-        PlayerPrefs::Close();
-        Log::SetQuiet(false);
-    }
     // Enters level2 as the level loader would at level 13: its menu waits for the start.
     void Enter(const char* scene = "level2") {
         PlayerPrefs::SetInt("LevelN_intPrefs", 12);

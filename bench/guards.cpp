@@ -179,6 +179,23 @@ struct MaskedClosest : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Casts `r` through raw Bullet alone, clipped to the world as the engine clips it, and hands the
+// answer and the clipped length to `use`; false when the clip leaves nothing to cast.
+template <typename F>
+bool RawCast(PhysicsWorld& w, const Ray& r, F&& use) {
+    const Vector3 d = r.direction.normalized();
+    float len = r.maxDistance;
+    if (!w.ClipRay(ToBt(r.origin), ToBt(d), len)) return false;
+    const btVector3 from = ToBt(r.origin), to = ToBt(r.origin + d * len);
+    MaskedClosest cb(from, to);
+    cb.mask = r.mask;
+    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                 btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    w.bullet()->rayTest(from, to, cb);
+    use(cb, len);
+    return true;
+}
+
 // One answer to a ray: the collider hit (null for none), its distance and normal.
 struct Answer {
     const Collider* collider = nullptr;
@@ -353,18 +370,8 @@ void BM_GuardsFrame(benchmark::State& state) {
                     rayCount += static_cast<long>(rays.size());
                     // The same rays through raw Bullet alone.
                     const auto r0 = Clock::now();
-                    for (const Ray& r : rays) {
-                        const Vector3 d = r.direction.normalized();
-                        float len = r.maxDistance;
-                        if (!w.ClipRay(ToBt(r.origin), ToBt(d), len)) continue;
-                        const btVector3 from = ToBt(r.origin), to = ToBt(r.origin + d * len);
-                        MaskedClosest cb(from, to);
-                        cb.mask = r.mask;
-                        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                                     btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-                        w.bullet()->rayTest(from, to, cb);
-                        hits += cb.hasHit();
-                    }
+                    for (const Ray& r : rays)
+                        RawCast(w, r, [&](const MaskedClosest& cb, float) { hits += cb.hasHit(); });
                     const auto r1 = Clock::now();
                     rawMs.push_back(std::chrono::duration<double, std::milli>(r1 - r0).count());
                     continue;
@@ -407,19 +414,11 @@ void BM_GuardsFrame(benchmark::State& state) {
                     // its margin at the edges): along the ray that is 1 mm over the cosine of the
                     // angle of incidence.
                     const Vector3 d = r.direction.normalized();
-                    float len = r.maxDistance;
-                    if (w.ClipRay(ToBt(r.origin), ToBt(d), len)) {
-                        const btVector3 from = ToBt(r.origin), to = ToBt(r.origin + d * len);
-                        MaskedClosest cb(from, to);
-                        cb.mask = r.mask;
-                        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                                     btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-                        w.bullet()->rayTest(from, to, cb);
-                        if (cb.hasHit()) {
-                            raw.collider = PhysicsWorld::ColliderOf(cb.m_collisionObject, -1);
-                            raw.distance = static_cast<double>(cb.m_closestHitFraction) * len;
-                        }
-                    }
+                    RawCast(w, r, [&](const MaskedClosest& cb, float len) {
+                        if (!cb.hasHit()) return;
+                        raw.collider = PhysicsWorld::ColliderOf(cb.m_collisionObject, -1);
+                        raw.distance = static_cast<double>(cb.m_closestHitFraction) * len;
+                    });
                     const Vector3 exactPoint =
                         r.origin + d * static_cast<float>(exact.collider ? exact.distance : 0);
                     const bool rounded =

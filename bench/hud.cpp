@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "content_world.h"
 #include "app/engine_wiring.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
@@ -25,7 +26,6 @@
 #include "game/economy/ui_currency_adder2.h"
 #include "game/ui/hud_demo.h"
 #include "game/ui/ui_game_menu.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int START_EVERY = 90;
 
 struct Hud {
-    bench_support::TempFolder folder;
+    bench_support::ContentWorld world{1080, 1920};
     game::UIGameMenu* menu = nullptr;
     game::UICurrencyAdder2* adder = nullptr;
     GameObject* hudObjects[2] = {};
@@ -47,13 +47,6 @@ struct Hud {
     // The scene after its script: kills done, the settings strip open; the script is then
     // stopped so that only the bench starts things.
     Hud() {
-        Engine::Reset();
-        Log::SetQuiet(true);
-        PlayerPrefs::Open(folder.path);
-        Screen::SetResolution(1080, 1920);
-        std::vector<ContentError> errors;
-        Content::Initialize(errors);
-        app::WireEngine();
         std::string error;
         if (!SceneManager::LoadSceneNow("hud", LoadSceneMode::Single, error))
             std::fprintf(stderr, "bench_hud: %s\n", error.c_str());
@@ -63,11 +56,6 @@ struct Hud {
         adder = FindObjectOfType<game::UICurrencyAdder2>();
         hudObjects[0] = GameObject::Find("HUD");
         hudObjects[1] = GameObject::Find("Settings");
-    }
-    ~Hud() {
-        Engine::Reset();
-        PlayerPrefs::Close();
-        Log::SetQuiet(false);
     }
     // True when this frame started tweens.
     bool Frame() {

@@ -1,35 +1,30 @@
 // Every level played by its recorded replay, headless, as CI plays it: the simulation cost of a
 // steady frame of play (median and worst, in ms), the share of the 60 fps frame budget the
-// median takes, and heap allocations per steady frame, counted at the malloc level. The
+// median takes, and heap allocations per steady frame, counted at the malloc level and put on
+// the engine's side (our code, Bullet, SQLite ...) or the driver's (GL, SDL, sound). The goal:
+// 0 engine-caused allocations in every steady frame, strikes and pickups included. The
 // baseline of the ratio is the same level in the same run with the runner standing at its start
 // (play begun, no input): `replay_over_idle` is what playing the level costs over just showing
 // it.
 //
-// A steady frame is a frame of play: after the level's scene is up and play has started, before
-// the level is finished, without a scene load in it, and not within the first second after one
-// (first frames fill pools and caches). A death's reload of the level counts as a load.
+// Played as a player's game runs (debug lines off). A steady frame is a frame of play: after the
+// level's scene is up and play has started, before the level is finished, without a scene load in
+// it, and not within the first second after one (first frames fill pools and caches). A death's
+// reload of the level counts as a load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/engine_wiring.h"
-#include "engine/core/content.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/screen.h"
 #include "engine/input/input_replay.h"
-#include "engine/prefs/player_prefs.h"
-#include "game/flow/game_controller.h"
-#include "game/services/kit_wrapper.h"
-#include "game/services/sdk/publisher_sdk.h"
+#include "support/level_play.h"
 #include "temp_folder.h"
 
 namespace {
@@ -56,26 +51,18 @@ std::vector<std::string> LevelStems() {
 
 struct Frames {
     std::vector<double> ms;
-    long allocs = 0;
+    long engineAllocs = 0;
+    long driverAllocs = 0;
+    long worstEngineAllocs = 0;
     long worstAllocs = 0;
     long framesWithAllocs = 0;
+    long framesWithEngineAllocs = 0;
     bool finished = false;
 };
 
 // Plays level `level` from the start scene with `timeline` (or no input when empty, after a
 // press that starts play) and measures its steady frames.
 Frames Play(int level, const std::string& replay) {
-    bench_support::TempFolder folder;
-    Engine::Reset();
-    Log::SetQuiet(true);
-    PlayerPrefs::Open(folder.path);
-    Screen::SetResolution(540, 960);
-    Random::InitState(1);
-    std::vector<ContentError> errors;
-    Content::Initialize(errors);
-    app::WireEngine();
-    PlayerPrefs::SetInt("LevelN_intPrefs", level);
-    game::InitializePublisherSdk(folder.path);
     std::string error;
     InputTimeline timeline;
     if (!replay.empty()) {
@@ -87,45 +74,43 @@ Frames Play(int level, const std::string& replay) {
         timeline.events.push_back(
             {92, InputEvent::Touch(InputEvent::Type::TouchUp, 0, {270, 288})});
     }
-    SceneManager::LoadSceneNow("start", LoadSceneMode::Single, error);
+    bench_support::TempFolder folder;
+    testing_support::LevelPlay play(folder.path, level, std::move(timeline), kSettleFrames);
     Frames f;
-    // A replay counts its frames from the level's own start, as hushrun --autoplay plays it.
-    bool replayStarted = false;
-    const game::GameController* controller = nullptr;  // changes with every load of the level
-    int sinceLoad = 0;
     const int frames = replay.empty() ? 60 * 8 : kMaxFrames;
+    f.ms.reserve(static_cast<size_t>(frames));  // the measuring must not allocate in the frames
+    // Walks the stack of each allocation to put it on a side; steady frames should have none.
+    alloc_count::Scope scope;
+    static int plays = 0;  // tells the plays apart in the stack file's frame marks
+    ++plays;
     for (int i = 0; i < frames; ++i) {
-        const long a0 = bench_support::Allocations();
+        char mark[32];
+        std::snprintf(mark, sizeof mark, "frame %d:%d", plays, i);
+        alloc_count::MarkStacks(mark);
+        const alloc_count::Counts c0 = scope.Counted();
         const auto t0 = Clock::now();
         Engine::Step();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        const long a = bench_support::Allocations() - a0;
-        game::GameController* gc = game::GameController::instance().Get();
-        if (gc != controller) {
-            controller = gc;
-            sinceLoad = 0;
-            if (gc && !replayStarted) {
-                replayStarted = true;
-                InputReplay::Start(std::move(timeline));
-            }
-            continue;
-        }
-        if (++sinceLoad < kSettleFrames) continue;
-        if (PlayerPrefs::GetInt("LevelN_intPrefs", level) != level) {
+        const alloc_count::Counts c1 = scope.Counted();
+        const long a = c1.total - c0.total;
+        const long engineAllocs = c1.engine - c0.engine;
+        const auto kind = play.After();
+        if (kind == testing_support::LevelPlay::Frame::Finished) {
             f.finished = true;
             break;
         }
-        if (!gc || !gc->gameStarted) continue;
+        if (kind != testing_support::LevelPlay::Frame::Steady) continue;
+        std::snprintf(mark, sizeof mark, "steady %d:%d", plays, i);
+        alloc_count::MarkStacks(mark);
         f.ms.push_back(ms);
-        f.allocs += a;
+        f.engineAllocs += engineAllocs;
+        f.driverAllocs += c1.driver - c0.driver;
         f.worstAllocs = std::max(f.worstAllocs, a);
+        f.worstEngineAllocs = std::max(f.worstEngineAllocs, engineAllocs);
         if (a > 0) ++f.framesWithAllocs;
+        if (engineAllocs > 0) ++f.framesWithEngineAllocs;
     }
-    InputReplay::Stop();
-    game::PublisherSdk::Shutdown();
-    Engine::Reset();
-    PlayerPrefs::Close();
-    Log::SetQuiet(false);
+    alloc_count::MarkStacks("end");
     return f;
 }
 
@@ -153,14 +138,19 @@ void BM_LevelReplayFrame(benchmark::State& state) {
     state.counters["median_share_of_60fps_budget"] = median / kBudgetMs;
     const double idleMedian = Median(idle.ms);
     state.counters["replay_over_idle"] = idleMedian > 0 ? median / idleMedian : 0;
-    state.counters["allocs_per_steady_frame"] =
-        play.ms.empty() ? 0 : double(play.allocs) / double(play.ms.size());
+    const auto perFrame = [](long n, const Frames& f) {
+        return f.ms.empty() ? 0.0 : double(n) / double(f.ms.size());
+    };
+    state.counters["engine_allocs_per_steady_frame"] = perFrame(play.engineAllocs, play);
+    state.counters["driver_allocs_per_steady_frame"] = perFrame(play.driverAllocs, play);
+    state.counters["worst_frame_engine_allocs"] = double(play.worstEngineAllocs);
     state.counters["worst_frame_allocs"] = double(play.worstAllocs);
-    // Strikes, coins and praise allocate in the frames they happen; the rest of play should not.
-    state.counters["share_of_frames_allocating"] =
-        play.ms.empty() ? 0 : double(play.framesWithAllocs) / double(play.ms.size());
-    state.counters["idle_allocs_per_frame"] =
-        idle.ms.empty() ? 0 : double(idle.allocs) / double(idle.ms.size());
+    // Strikes, coins and praise included: a steady frame should allocate nothing at all.
+    state.counters["share_of_frames_allocating"] = perFrame(play.framesWithAllocs, play);
+    state.counters["share_of_frames_engine_allocating"] =
+        perFrame(play.framesWithEngineAllocs, play);
+    state.counters["idle_engine_allocs_per_frame"] = perFrame(idle.engineAllocs, idle);
+    state.counters["idle_driver_allocs_per_frame"] = perFrame(idle.driverAllocs, idle);
 }
 
 void Levels(benchmark::internal::Benchmark* b) {

@@ -1,27 +1,13 @@
-// A fresh temporary folder for a benchmark's files, removed on destruction.
+// A fresh temporary folder for a benchmark's files, removed on destruction (tests/support/
+// temp_folder.h, shared with the tests).
 #pragma once
 
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "support/temp_folder.h"
 
 namespace bench_support {
 
-struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/hushrun-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path;
+struct TempFolder : testing_support::TempFolder {
+    TempFolder() : testing_support::TempFolder("bench") {}
 };
 
 }  // namespace bench_support

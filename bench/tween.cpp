@@ -32,17 +32,10 @@ void BM_TweenFrame(benchmark::State& state) {
             .SetUpdate(true);
     }
     for (int i = 0; i < 10; ++i) Engine::Step();  // every tween has started
-    long frames = 0;
-    const long before = bench_support::Allocations();
-    for (auto _ : state) {
-        Engine::Step();
-        ++frames;
-    }
-    const long made = bench_support::Allocations() - before;
+    const double perFrame = bench_support::StepFramesCountingAllocations(state);
     state.counters["tweens"] = Tweens::ActiveCount();
-    state.counters["allocations_per_frame"] =
-        frames ? static_cast<double>(made) / static_cast<double>(frames) : 0.0;
-    if (made != 0) state.SkipWithError("a steady tween frame allocated on the heap");
+    state.counters["allocations_per_frame"] = perFrame;
+    if (perFrame != 0) state.SkipWithError("a steady tween frame allocated on the heap");
     Engine::Reset();
 }
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);

@@ -14,14 +14,18 @@ void AimIK::Describe(ClassBuilder<AimIK>& b) {
     b.Field("bones", &AimIK::bones).Field("axis", &AimIK::axis);
 }
 
+void AimIK::Awake() {
+    animated_.resize(bones.size());
+}
+
 void AimIK::LateUpdate() {
+    if (animated_.size() != bones.size()) animated_.resize(bones.size());
     Transform* goal = target.Get();
     const float w = Mathf::Clamp01(weight);
     if (!goal || w <= 0.0f || bones.empty()) return;
     for (const auto& b : bones)
         if (!b) return;
     Transform* last = bones.back().Get();
-    if (animated_.size() != bones.size()) animated_.resize(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) animated_[i] = bones[i]->localRotation();
     const size_t n = bones.size();
     for (size_t i = 0; i < n; ++i) {

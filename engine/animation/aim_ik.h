@@ -24,6 +24,8 @@ public:
     // The last bone's local axis that should point at the target.
     Vector3 axis = Vector3::forward;
 
+    // Makes room for the chain's pose: a guard's aim is switched on in play, at first sight.
+    void Awake() override;
     void LateUpdate() override;
 
     static void Describe(ClassBuilder<AimIK>& b);

@@ -20,6 +20,13 @@ namespace {
 // pass leaves a hole that is swept after the pass; additions during a pass wait for its end.
 class RunList {
 public:
+    // Room for a level's components up front: a strike wakes a ragdoll and its coins, and the
+    // list must not grow in that frame.
+    static constexpr size_t ROOM = 1024;
+    RunList() {
+        items_.reserve(ROOM);
+        pending_.reserve(ROOM);
+    }
     void Add(Behaviour* b, uint64_t order) {
         if (iterating_ > 0) {
             pending_.push_back({order, b});
@@ -99,6 +106,13 @@ struct Routine {
 };
 
 struct State {
+    State() {
+        constexpr size_t room = 256;  // starts and destructions a busy frame has at once
+        starts.reserve(room);
+        startBatch.reserve(room);
+        dueNow.reserve(room);
+        destroys.reserve(room);
+    }
     RunList updates, fixedUpdates, lateUpdates;
     std::vector<Ref<Behaviour>> starts;
     std::vector<Ref<Behaviour>> startBatch;  // reused, so a frame with starts allocates nothing
@@ -121,20 +135,25 @@ Behaviour* AsBehaviour(Component* c) {
     return dynamic_cast<Behaviour*>(c);
 }
 
-// A copy of an object's component list for a walk that hooks may change, in a buffer kept for
-// reuse, so activating and deactivating (object pools do it per spawn) allocates nothing once
-// warm. One buffer per nesting level: a hook may (de)activate another object during the walk.
-class ComponentsCopy {
+// A list kept for reuse across calls, so activating, deactivating and destroying (object pools
+// and dropped coins do it in play) allocate nothing once warm. One buffer per nesting level: a
+// hook may (de)activate or destroy another object while an outer call walks its list.
+template <class T>
+class ScratchList {
 public:
-    explicit ComponentsCopy(const std::vector<Component*>& from) : level_(Depth()++) {
-        std::deque<std::vector<Component*>>& buffers = Buffers();
-        if (buffers.size() <= level_) buffers.emplace_back();
-        buffers[level_].assign(from.begin(), from.end());
+    ScratchList() : level_(Depth()++) {
+        std::deque<std::vector<T>>& buffers = Buffers();
+        if (buffers.size() <= level_) buffers.emplace_back().reserve(ROOM);
+        buffers[level_].clear();
     }
-    ComponentsCopy(const ComponentsCopy&) = delete;
-    ComponentsCopy& operator=(const ComponentsCopy&) = delete;
-    ~ComponentsCopy() { --Depth(); }
-    const std::vector<Component*>& items() const { return Buffers()[level_]; }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    ~ScratchList() {
+        Buffers()[level_].clear();
+        --Depth();
+    }
+    std::vector<T>& items() { return Buffers()[level_]; }
+    const std::vector<T>& items() const { return Buffers()[level_]; }
 
 private:
     static size_t& Depth() {
@@ -142,11 +161,27 @@ private:
         return depth;
     }
     // A deque, so a deeper level's new buffer never moves the ones in use.
-    static std::deque<std::vector<Component*>>& Buffers() {
-        static std::deque<std::vector<Component*>> buffers;
+    // Room for an object's components, or a subtree's objects, on each of the first levels up
+    // front: a strike wakes a ragdoll of many parts in one go.
+    static constexpr size_t ROOM = 128;
+    static constexpr size_t LEVELS = 32;
+    static std::deque<std::vector<T>>& Buffers() {
+        static std::deque<std::vector<T>> buffers = [] {
+            std::deque<std::vector<T>> made(LEVELS);
+            for (auto& b : made) b.reserve(ROOM);
+            return made;
+        }();
         return buffers;
     }
     size_t level_;
+};
+
+// A copy of an object's component list for a walk that hooks may change.
+class ComponentsCopy : public ScratchList<Component*> {
+public:
+    explicit ComponentsCopy(const std::vector<Component*>& from) {
+        items().assign(from.begin(), from.end());
+    }
 };
 
 // Children already on their way out belong to the destruction that marked them (further up the
@@ -300,8 +335,10 @@ void Lifecycle::SetActiveFlag(GameObject* go, bool active) {
 void Lifecycle::DestroyNow(Object* obj) {
     if (!obj || obj->IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        std::vector<GameObject*> tree;
-        std::vector<Transform*> leftOut;
+        ScratchList<GameObject*> treeList;
+        ScratchList<Transform*> leftOutList;
+        std::vector<GameObject*>& tree = treeList.items();
+        std::vector<Transform*>& leftOut = leftOutList.items();
         CollectSubtree(go, tree, leftOut);
         // Everything is marked before any hook runs, so a hook that destroys a part of this tree
         // (or touches it) finds it already going and leaves it to this call.
@@ -311,17 +348,20 @@ void Lifecycle::DestroyNow(Object* obj) {
         }
         // OnDisable of the whole tree first, then OnDestroy, as objects leave together.
         for (GameObject* g : tree) {
-            for (Component* c : std::vector<Component*>(g->components_)) {
+            ComponentsCopy comps(g->components_);
+            for (Component* c : comps.items()) {
                 if (Behaviour* b = AsBehaviour(c)) StopRoutines(b);
                 Disable(c);
             }
         }
-        for (GameObject* g : tree)
-            for (Component* c : std::vector<Component*>(g->components_))
+        for (GameObject* g : tree) {
+            ComponentsCopy comps(g->components_);
+            for (Component* c : comps.items())
                 if (Behaviour* b = AsBehaviour(c); b && c->awakened_) {
                     c->awakened_ = false;  // once, even if a hook comes back here
                     b->OnDestroy();
                 }
+        }
         // Unhook from the parent or the scene, then free bottom-up.
         Transform* t = go->transform();
         if (t->parent_) {

@@ -23,6 +23,9 @@ Object::Object() : instanceId_(nextInstanceId++) {
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        // Every slot can come back to the free list at most once: room for all of them is
+        // taken as the table grows, so a destruction never allocates.
+        if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
     }
     slots[slot_].object = this;
     generation_ = slots[slot_].generation;

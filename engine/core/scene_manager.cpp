@@ -19,6 +19,8 @@ namespace engine {
 
 namespace {
 
+constexpr size_t SPARE_ROOTS = 256;
+
 // Every scene instance made in this run; handle = index + 1. Kept after unload so old handles
 // still tell their name.
 struct SceneRecord {
@@ -232,6 +234,9 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath, LoadSceneMode mod
     data->loading = true;
     builder(Scene::FromHandle(handle));
     data->loading = false;
+    // Any object may come to the root in play (an effect left behind where a guard fell, a coin
+    // dropped): room for all of them, and for what the level's start builds, now.
+    data->roots.reserve(data->roots.size() + data->created.size() + SPARE_ROOTS);
 
     Scene scene = Scene::FromHandle(handle);
     if (mode == LoadSceneMode::Single || s.active == 0) {

@@ -91,9 +91,14 @@ uint32_t ClassOf(size_t n) {
 // Blocks made up front in each of the smaller classes: a level's contacts start and end in
 // bursts (a pile of crates settling), and a burst past the peak seen so far should still find
 // its algorithms' and pair caches' blocks ready.
-// About 900 KB in all.
-constexpr int kPrewarmClasses = 8;  // 32 bytes to 4 KB
-constexpr int kPrewarmBlocks[kPrewarmClasses] = {256, 256, 256, 256, 256, 256, 64, 64};
+// Ragdolls that come to rest keep their pairs with the ground and each other for the rest of
+// the level, so a level with many strikes holds more blocks live than a burst does.
+// The solver's arrays grow at each new peak of joints and contacts (two ragdolls tumbling at
+// once): a few blocks of the larger classes take those growths.
+// About 3.7 MB in all.
+constexpr int kPrewarmClasses = 12;  // 32 bytes to 64 KB
+constexpr int kPrewarmBlocks[kPrewarmClasses] = {1024, 1024, 1024, 1024, 1024, 1024,
+                                                 128,  128,  8,    8,    8,    8};
 
 [[maybe_unused]] void Prewarm() {
     for (uint32_t k = 0; k < static_cast<uint32_t>(kPrewarmClasses); ++k) {

@@ -52,8 +52,8 @@ public:
     // Room for a busy level's pairs up front, so the first crowded moment does not grow them.
     static constexpr size_t kExpectedPairs = 512;
     // Bullet keeps up to four points in a contact manifold.
-    static constexpr size_t kExpectedPoints = 4;
-    static constexpr size_t kSparePairs = 64;
+    static constexpr size_t kExpectedPoints = 16;  // a manifold holds 4; compound colliders add
+    static constexpr size_t kSparePairs = 256;     // a level of resting ragdolls keeps many
 
     PairTable() {
         pairs_.reserve(kExpectedPairs);

@@ -90,8 +90,9 @@ PhysicsWorld::PhysicsWorld() {
     // Pooled objects leave and come back all game long: room for their records up front.
     spareColliders_.reserve(256);
     spareBodies_.reserve(128);
+    spareJoints_.reserve(128);
     for (int i = 0; i < 32; ++i) spareColliders_.push_back(new ColliderState());
-    for (int i = 0; i < 16; ++i) spareBodies_.push_back(new BodyState());
+    for (int i = 0; i < 16; ++i) spareBodies_.push_back(NewBodyState());
     ReadSettings();
     CreateBullet();
 }
@@ -381,7 +382,14 @@ void PhysicsWorld::Recycle(ColliderState* s) {
 }
 
 BodyState* PhysicsWorld::NewBodyState() {
-    if (spareBodies_.empty()) return new BodyState();
+    if (spareBodies_.empty()) {
+        // Room for a body's colliders from the start: a spare body taken in play (a ragdoll's
+        // bone woken by a strike) then gathers its parts without growing the lists.
+        auto* fresh = new BodyState();
+        fresh->parts.reserve(8);
+        fresh->triggers.reserve(4);
+        return fresh;
+    }
     BodyState* b = spareBodies_.back();
     spareBodies_.pop_back();
     return b;
@@ -563,7 +571,13 @@ void PhysicsWorld::ApplyGravity() {
 
 void PhysicsWorld::AddJoint(Joint* j) {
     if (j->state()) return;
-    auto* s = new JointState();
+    JointState* s = nullptr;
+    if (spareJoints_.empty()) {
+        s = new JointState();
+    } else {
+        s = spareJoints_.back();
+        spareJoints_.pop_back();
+    }
     s->owner = j;
     j->SetState(s);
     joints_.push_back(s);
@@ -576,7 +590,8 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
     DestroyJoint(*s);
     std::erase(joints_, s);
     j->SetState(nullptr);
-    delete s;
+    *s = JointState();
+    spareJoints_.push_back(s);
 }
 
 void PhysicsWorld::DestroyJoint(JointState& j) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/sqlite_memory.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
 // What went wrong with an open: Damaged files are moved aside, Unusable ones are left alone.
 enum class Failure { None, Damaged, Unusable };
+
+// SQLite takes its allocator only before it first initializes: set it up as the program starts.
+[[maybe_unused]] const bool sqliteMemoryInstalled = sqlite_memory::Install();
 
 struct Store {
     sqlite3* db = nullptr;
@@ -160,6 +164,7 @@ std::string CheckSchema(sqlite3* db, int& rc, bool& empty) {
 // readOnly opens an existing file for reading only; immutable also skips the -shm file, for a
 // disk too full to create one.
 OpenResult OpenStore(const std::string& path, bool readOnly = false, bool immutable = false) {
+    sqlite_memory::Install();
     auto store = std::make_unique<Store>();
     const bool inMemory = path.empty();
     store->path = path;

@@ -1,7 +1,8 @@
-// Debug lines: drawn over the scene (no depth test) while Renderer::debugDrawing is on. A line
-// with a duration of 0 shows in the next render phase (that of the frame it was drawn in); a
-// longer one for that many seconds of unscaled time, and at least once. Unscaled, so lines drawn
-// while the game is paused (time scale 0) still retire instead of piling up.
+// Debug lines: drawn over the scene (no depth test) while Renderer::debugDrawing is on; lines
+// asked for while it is off are dropped, not kept for later. A line with a duration of 0 shows
+// in the next render phase (that of the frame it was drawn in); a longer one for that many
+// seconds of unscaled time, and at least once. Unscaled, so lines drawn while the game is paused
+// (time scale 0) still retire instead of piling up.
 #pragma once
 
 #include <vector>

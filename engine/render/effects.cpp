@@ -9,6 +9,7 @@
 #include "engine/render/debug_draw.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -63,8 +64,15 @@ void Effects::Advance() {
     Debug::Prune();
 }
 
+constexpr size_t LINE_ROOM = 2048;
+
 void Debug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration) {
+    // Nobody sees them: a player's game files every ray's lines for nothing otherwise.
+    if (!Renderer::debugDrawing) return;
     Effects::EnsureRegistered();
+    // The camera's target point alone keeps some 450 lines alive; room up front rather than at
+    // each new peak.
+    if (debugLines.capacity() == 0) debugLines.reserve(LINE_ROOM);
     debugLines.push_back({start, end, color, Time::unscaledTime + std::max(0.0f, duration), false});
 }
 

@@ -28,7 +28,23 @@ public:
     std::shared_ptr<Material> sharedMaterial() const {
         return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0];
     }
-    void SetSharedMaterial(std::shared_ptr<Material> m) { SetSharedMaterials({std::move(m)}); }
+    // In place, allocating nothing once the list has had the room: one more material at the
+    // end, and the list cut to its first `count` (a guard's silhouette coming and going).
+    void AddSharedMaterial(std::shared_ptr<Material> m) {
+        sharedMaterials_.push_back(std::move(m));
+        ownsCopies_ = false;
+    }
+    void TruncateSharedMaterials(size_t count) {
+        if (count < sharedMaterials_.size()) sharedMaterials_.resize(count);
+        ownsCopies_ = false;
+    }
+    // In place: a renderer that swaps its one material (a guard's cone turning aggro and calm
+    // again) allocates nothing.
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        sharedMaterials_.resize(1);
+        sharedMaterials_[0] = std::move(m);
+        ownsCopies_ = false;
+    }
     // This renderer's own copies: on first call every shared material is copied and the copies
     // replace them, so edits affect this renderer only.
     const std::vector<std::shared_ptr<Material>>& materials();

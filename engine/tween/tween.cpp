@@ -36,6 +36,8 @@ Transform* TransformOf(const TweenRecord& r) {
 }
 }  // namespace
 
+constexpr uint32_t PREWARM_RECORDS = 64;
+
 TweenRunner& TweenRunner::Get() {
     static TweenRunner runner;
     return runner;
@@ -46,6 +48,16 @@ TweenHandle TweenRunner::Create(TweenKind kind, Object* target, float duration) 
         Engine::AddSubsystem(this, RUNNER_PRIORITY);
         registered_ = true;
         records_.emplace_back(nullptr);
+        // Records for the tweens a screen runs at once, made now rather than when a busy moment
+        // (a strike's praise, coins and counter pops together) first needs them.
+        records_.reserve(PREWARM_RECORDS + 1);
+        free_.reserve(PREWARM_RECORDS);
+        for (uint32_t i = 0; i < PREWARM_RECORDS; ++i)
+            records_.push_back(std::make_unique<TweenRecord>());
+        for (uint32_t i = PREWARM_RECORDS; i > 0; --i) free_.push_back(i);
+        active_.reserve(PREWARM_RECORDS);
+        incoming_.reserve(PREWARM_RECORDS);
+        scratch_.reserve(PREWARM_RECORDS);
     }
     uint32_t slot;
     if (!free_.empty()) {
@@ -101,7 +113,9 @@ void TweenRunner::Recycle(uint32_t slot) {
     r.target.Reset();
     r.get = nullptr;
     r.set = nullptr;
-    r.onStart = r.onUpdate = r.onComplete = nullptr;
+    r.onStart = nullptr;
+    r.onUpdate = nullptr;
+    r.onComplete = nullptr;
     r.curve.keys.clear();
     r.points.clear();
     free_.push_back(slot);
@@ -266,7 +280,7 @@ void TweenRunner::Finish(uint32_t slot, bool fromPass) {
         r.onUpdate();
         if (!Resolve(slot, generation)) return;
     }
-    std::function<void()> done = std::move(r.onComplete);
+    TweenCallback<void()> done = std::move(r.onComplete);
     Recycle(slot);
     if (done) done();
 }
@@ -474,17 +488,17 @@ TweenHandle TweenHandle::SetTarget(Object* target) const {
     return *this;
 }
 
-TweenHandle TweenHandle::OnStart(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnStart(TweenCallback<void()> callback) const {
     if (TweenRecord* r = R(*this)) r->onStart = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnUpdate(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnUpdate(TweenCallback<void()> callback) const {
     if (TweenRecord* r = R(*this)) r->onUpdate = std::move(callback);
     return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
+TweenHandle TweenHandle::OnComplete(TweenCallback<void()> callback) const {
     if (TweenRecord* r = R(*this)) r->onComplete = std::move(callback);
     return *this;
 }

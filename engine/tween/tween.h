@@ -30,6 +30,7 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/color.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/tween/ease.h"
@@ -50,6 +51,11 @@ enum class RotateMode : uint8_t {
     // The end value is Euler angles added about the object's own axes (spins past a full turn).
     LocalAxisAdd,
 };
+
+// Tween callbacks, getters and setters keep captures of up to 48 bytes (a few handles and values)
+// inline, so starting a tween from game code allocates nothing.
+template <class Signature>
+using TweenCallback = InlineFunction<Signature, 48>;
 
 class TweenHandle {
 public:
@@ -78,9 +84,9 @@ public:
     TweenHandle SetTarget(Object* target) const;
 
     // Callbacks are stored once; they run inside the tween pass.
-    TweenHandle OnStart(std::function<void()> callback) const;
-    TweenHandle OnUpdate(std::function<void()> callback) const;
-    TweenHandle OnComplete(std::function<void()> callback) const;
+    TweenHandle OnStart(TweenCallback<void()> callback) const;
+    TweenHandle OnUpdate(TweenCallback<void()> callback) const;
+    TweenHandle OnComplete(TweenCallback<void()> callback) const;
 
     // Stops where it stands; with complete, jumps to the end and fires the completion callback.
     void Kill(bool complete = false) const;
@@ -137,13 +143,13 @@ public:
                                      int vibrato = 10, float elasticity = 1.0f);
 
     // Plain values through a getter and a setter; `target` (optional) for Kill and death.
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
+    static TweenHandle To(TweenCallback<float()> getter, TweenCallback<void(float)> setter,
                           float end, float duration, Object* target = nullptr);
-    static TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+    static TweenHandle To(TweenCallback<Vector2()> getter, TweenCallback<void(Vector2)> setter,
                           const Vector2& end, float duration, Object* target = nullptr);
-    static TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+    static TweenHandle To(TweenCallback<Vector3()> getter, TweenCallback<void(Vector3)> setter,
                           const Vector3& end, float duration, Object* target = nullptr);
-    static TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter,
+    static TweenHandle To(TweenCallback<Color()> getter, TweenCallback<void(Color)> setter,
                           const Color& end, float duration, Object* target = nullptr);
 
     // Stops every tween of the target where it stands, without callbacks; with complete, each

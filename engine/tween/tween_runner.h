@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,9 +60,11 @@ struct TweenRecord {
     float start[4] = {}, end[4] = {}, change[4] = {};
     Quaternion startRotation;
     AnimationCurve curve;
-    std::function<void(float*)> get;
-    std::function<void(const float*)> set;
-    std::function<void()> onStart, onUpdate, onComplete;
+    // Value tweens wrap the caller's getter and setter (one TweenCallback each) without growing
+    // them, so the wrappers stay inline too.
+    InlineFunction<void(float*), sizeof(TweenCallback<void()>)> get;
+    InlineFunction<void(const float*), sizeof(TweenCallback<void()>)> set;
+    TweenCallback<void()> onStart, onUpdate, onComplete;
     std::vector<Vector3> points;
     CatmullRomPath path;
 };

@@ -1,4 +1,5 @@
 // Creating tweens: transform shortcuts, paths, punches and plain values through setters.
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -69,7 +70,7 @@ TweenHandle MakePunch(TweenKind kind, Transform* t, const Vector3& punch, float 
 }
 
 template <class T, int N, class Get, class Set>
-TweenHandle MakeValue(std::function<T()> getter, std::function<void(T)> setter, const float* end,
+TweenHandle MakeValue(TweenCallback<T()> getter, TweenCallback<void(T)> setter, const float* end,
                       float duration, Object* target, Get read, Set write) {
     if (!getter || !setter) {
         Log::Warning("Tweens", "a value tween needs both a getter and a setter; none started");
@@ -80,8 +81,13 @@ TweenHandle MakeValue(std::function<T()> getter, std::function<void(T)> setter, 
     TweenRecord* r = runner.Resolve(h);
     r->dims = N;
     for (int i = 0; i < N; ++i) r->end[i] = end[i];
-    r->get = [g = std::move(getter), read](float* out) { read(g(), out); };
-    r->set = [s = std::move(setter), write](const float* in) { s(write(in)); };
+    // The converters are captureless, so each wrapper is just the caller's callable: it fits
+    // the record's inline room.
+    static_assert(std::is_empty_v<Get> && std::is_empty_v<Set>);
+    (void)read;
+    (void)write;
+    r->get = [g = std::move(getter)](float* out) { Get{}(g(), out); };
+    r->set = [s = std::move(setter)](const float* in) { s(Set{}(in)); };
     return h;
 }
 
@@ -153,14 +159,14 @@ TweenHandle Tweens::PunchRotation(Transform* t, const Vector3& punch, float dura
     return MakePunch(TweenKind::PunchRotation, t, punch, duration, vibrato, elasticity);
 }
 
-TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+TweenHandle Tweens::To(TweenCallback<float()> getter, TweenCallback<void(float)> setter, float end,
                        float duration, Object* target) {
     return MakeValue<float, 1>(
         std::move(getter), std::move(setter), &end, duration, target,
         [](float v, float* out) { out[0] = v; }, [](const float* in) { return in[0]; });
 }
 
-TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+TweenHandle Tweens::To(TweenCallback<Vector2()> getter, TweenCallback<void(Vector2)> setter,
                        const Vector2& end, float duration, Object* target) {
     const float e[2] = {end.x, end.y};
     return MakeValue<Vector2, 2>(
@@ -172,7 +178,7 @@ TweenHandle Tweens::To(std::function<Vector2()> getter, std::function<void(Vecto
         [](const float* in) { return Vector2(in[0], in[1]); });
 }
 
-TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+TweenHandle Tweens::To(TweenCallback<Vector3()> getter, TweenCallback<void(Vector3)> setter,
                        const Vector3& end, float duration, Object* target) {
     const float e[3] = {end.x, end.y, end.z};
     return MakeValue<Vector3, 3>(
@@ -185,7 +191,7 @@ TweenHandle Tweens::To(std::function<Vector3()> getter, std::function<void(Vecto
         [](const float* in) { return Vector3(in[0], in[1], in[2]); });
 }
 
-TweenHandle Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter,
+TweenHandle Tweens::To(TweenCallback<Color()> getter, TweenCallback<void(Color)> setter,
                        const Color& end, float duration, Object* target) {
     const float e[4] = {end.r, end.g, end.b, end.a};
     return MakeValue<Color, 4>(

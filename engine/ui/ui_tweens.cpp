@@ -17,8 +17,8 @@ namespace {
 template <class V, class T, class Get, class Set>
 TweenHandle Bound(T* target, const V& end, float duration, Get get, Set set) {
     Ref<T> r(target);
-    return Tweens::To(std::function<V()>([r, get] { return r ? get(*r) : V{}; }),
-                      std::function<void(V)>([r, set](V v) {
+    return Tweens::To(TweenCallback<V()>([r, get] { return r ? get(*r) : V{}; }),
+                      TweenCallback<void(V)>([r, set](V v) {
                           if (r) set(*r, v);
                       }),
                       end, duration, target);

@@ -56,6 +56,13 @@ void Enemy::Start() {
     standing_ = true;
     patrolRotationSpeed = rotationTime > 0 ? 180.0f / rotationTime : 1e6f;
     rb = GetComponent<engine::Rigidbody>();
+    // Room for the silhouette in each material list now: it comes and goes in play as the
+    // runner nears, and must not grow the list then.
+    for (engine::Renderer* r : {charRenderer.Get(), charGunRenderer.Get()})
+        if (r && silhouette && r->sharedMaterials().size() == 2) {
+            r->AddSharedMaterial(silhouette);
+            r->TruncateSharedMaterials(2);
+        }
 
     if (FieldOfView* fov = cone.Get()) {
         coneRenderer = fov->GetComponent<engine::Renderer>();
@@ -443,13 +450,10 @@ void Enemy::SilhouetteUpdate() {
     for (engine::Renderer* r : {charRenderer.Get(), charGunRenderer.Get()}) {
         if (!r) continue;
         const auto& mats = r->sharedMaterials();
-        if (show && mats.size() == 2) {
-            auto next = mats;
-            next.push_back(silhouette);
-            r->SetSharedMaterials(std::move(next));
-        } else if (!show && mats.size() == 3) {
-            r->SetSharedMaterials({mats[0], mats[1]});
-        }
+        if (show && mats.size() == 2)
+            r->AddSharedMaterial(silhouette);
+        else if (!show && mats.size() == 3)
+            r->TruncateSharedMaterials(2);
     }
 }
 
@@ -502,12 +506,41 @@ void Enemy::EnableWeaponCollider() {
     if (auto* col = weapon->GetComponent<engine::Collider>()) col->SetEnabled(true);
 }
 
+void Enemy::PrepareDeath(bool awake) {
+    if (coin && coins_.empty() && coinsAmound > 0) {
+        coins_.reserve(static_cast<size_t>(coinsAmound));
+        for (int i = 0; i < coinsAmound; ++i) {
+            engine::GameObject* c = engine::Instantiate(coin.Get(), transform()->position(),
+                                                        engine::Quaternion::identity);
+            if (!c) continue;
+            c->SetActive(false);
+            coins_.emplace_back(c);
+        }
+    }
+    // Only while the guard lives and its ragdoll sleeps; the coins sleep then too.
+    if (awake) ragdollWarming_ = enabled() && rootBone && !rootBone->gameObject()->activeSelf();
+    if (!ragdollWarming_) return;
+    rootBone->gameObject()->SetActive(awake);
+    for (const engine::Ref<engine::GameObject>& c : coins_)
+        if (c) c->SetActive(awake);
+    if (!awake) ragdollWarming_ = false;
+}
+
 void Enemy::SpawnCoins() {
     if (!coin) return;
     for (int i = 0; i < coinsAmound; ++i) {
         const float r1 = engine::Random::value();
         const Vector3 at = transform()->position() + Vector3::up * (0.5f + 0.2f * r1);
-        engine::GameObject* c = engine::Instantiate(coin.Get(), at, engine::Quaternion::identity);
+        engine::GameObject* c = nullptr;
+        // The ones made at the level's start; a guard that missed it makes its own.
+        if (static_cast<size_t>(i) < coins_.size()) c = coins_[static_cast<size_t>(i)].Get();
+        if (c) {
+            c->transform()->SetPosition(at);
+            c->transform()->SetRotation(engine::Quaternion::identity);
+            c->SetActive(true);
+        } else {
+            c = engine::Instantiate(coin.Get(), at, engine::Quaternion::identity);
+        }
         if (!c) continue;
         const engine::Vector2 u = engine::Random::insideUnitCircle();
         const float r2 = engine::Random::value(), r3 = engine::Random::value();

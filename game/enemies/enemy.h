@@ -142,6 +142,11 @@ public:
     void OnNoiseHear(const engine::Vector3& noisePos);
     // Kills the guard: ragdoll, weapon, coins.
     void EnableRagdoll(const engine::Vector3& impulse, bool head);
+    // Makes up front what the death switches on, so that a strike creates nothing: the coins,
+    // made once and kept asleep, and the physics of the ragdoll and coins, built while `awake`
+    // switches them on for a moment (the level's start does it for every guard at once, then
+    // lets physics build, then puts them back to sleep).
+    void PrepareDeath(bool awake);
     // The next turn of a rotational guard comes 0.8 s from now.
     void ForceRotate();
     // A turn animation ended (its end event).
@@ -196,6 +201,8 @@ private:
     bool rotationEndsListening_ = false;
     bool subscribed_ = false;
     engine::ListenerId noiseListener_{};
+    std::vector<engine::Ref<engine::GameObject>> coins_;  // asleep until the death drops them
+    bool ragdollWarming_ = false;                         // switched on by PrepareDeath(true)
 };
 
 }  // namespace game

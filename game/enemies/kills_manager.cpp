@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/ui_connector.h"
@@ -31,6 +32,14 @@ UIGameMenu* Hud() {
 void KillsManager::Start() {
     allEnemies.clear();
     for (Enemy* e : engine::FindObjectsOfType<Enemy>()) allEnemies.emplace_back(e);
+    // Every death's ragdoll and coins switched on together once, for physics to build their
+    // bodies and joints now: a strike then reuses them instead of creating any, and they lie
+    // there together after the deaths.
+    for (const engine::Ref<Enemy>& e : allEnemies)
+        if (e) e->PrepareDeath(true);
+    engine::Physics::SyncTransforms();
+    for (const engine::Ref<Enemy>& e : allEnemies)
+        if (e) e->PrepareDeath(false);
     if (UIGameMenu* hud = Hud()) hud->SetKillAmount(static_cast<int>(allEnemies.size()));
     if (player) avgSpeed = player->BaseForwardSpeed();
 }

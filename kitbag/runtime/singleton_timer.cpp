@@ -16,8 +16,14 @@ constexpr const char* TIMER_TAG = "TIMER (KB)";
 }
 
 SingletonTimer::Action::Action(engine::Object* boundTo, std::function<void()> callback)
-    : call(std::move(callback)), target(boundTo), targetObject(boundTo) {
-    if (boundTo) targetText = boundTo->name + " (" + boundTo->GetTypeInfo()->Name() + ")";
+    : call(std::move(callback)), target(boundTo), targetObject(boundTo) {}
+
+std::string SingletonTimer::Action::TargetText() const {
+    // Composed when asked for: strikes and effects bind actions to objects all play long.
+    if (targetText.empty())
+        if (const engine::Object* o = targetObject.Get())
+            return o->name + " (" + o->GetTypeInfo()->Name() + ")";
+    return targetText;
 }
 
 SingletonTimer::Action::Action(const void* boundTo, std::string text,
@@ -70,10 +76,52 @@ bool SingletonTimer::FindTimer(const std::shared_ptr<Timer>& timer) {
            service->timers.end();
 }
 
+namespace {
+constexpr size_t PREWARM_TIMERS = 32;
+constexpr size_t TIMER_ROOM = 128;
+constexpr size_t NAME_ROOM = 32;  // a component's class name
+}  // namespace
+
+SingletonTimer::SingletonTimer() {
+    timers.reserve(TIMER_ROOM);
+    spares_.reserve(TIMER_ROOM + PREWARM_TIMERS);
+    for (size_t i = 0; i < PREWARM_TIMERS; ++i) {
+        auto t = std::make_shared<Timer>();
+        t->finished = true;
+        t->ownerName.reserve(NAME_ROOM);
+        spares_.push_back(std::move(t));
+    }
+}
+
 std::shared_ptr<SingletonTimer::Timer> SingletonTimer::_AddTimer(float timeDelay, Action action,
                                                                  bool looped, float startTimer,
                                                                  engine::Component* owner) {
-    auto t = std::make_shared<Timer>();
+    // A finished timer that nobody else holds (nor runs: the pass holds the one it steps) is
+    // refilled in place, so the timers added all play long stop allocating once warm; a
+    // finished one still held elsewhere gives its slot to a new timer.
+    std::shared_ptr<Timer>* slot = nullptr;
+    for (auto& held : timers)
+        if (held->finished && (!slot || held.use_count() == 1)) {
+            slot = &held;
+            if (held.use_count() == 1) break;
+        }
+    std::shared_ptr<Timer> t;
+    if (slot && slot->use_count() == 1) {
+        t = *slot;
+    } else {
+        // A timer given up by its holders since it left its slot, or a new one.
+        for (auto& spare : spares_)
+            if (spare.use_count() == 1) {
+                t = std::move(spare);
+                spare = std::move(spares_.back());
+                spares_.pop_back();
+                break;
+            }
+        if (!t) t = std::make_shared<Timer>();
+        if (slot) spares_.push_back(std::move(*slot));
+    }
+    t->enabled = true;
+    t->finished = false;
     t->timer = startTimer;
     t->time = timeDelay;
     t->loop = looped;
@@ -81,19 +129,19 @@ std::shared_ptr<SingletonTimer::Timer> SingletonTimer::_AddTimer(float timeDelay
     if (!found)
         if (auto* c = dynamic_cast<engine::Component*>(action.targetObject.Get())) found = c;
     t->owner = found;
-    t->ownerName = found ? found->GetTypeInfo()->Name() : action.targetText;
+    if (found)
+        t->ownerName = found->GetTypeInfo()->Name();
+    else
+        t->ownerName = action.TargetText();
     t->callBackAction = std::move(action);
     // Composed only when written: cooldowns and effects add timers during play.
     if (DLog::Writes(DLog::Level::UltraVerbose))
         DLog::Log((found ? t->ownerName : "Unknown (" + t->ownerName + ")") + " has added a timer!",
                   DLog::Level::UltraVerbose, owner, TIMER_TAG);
-    for (auto& slot : timers) {
-        if (slot->finished) {
-            slot = t;
-            return t;
-        }
-    }
-    timers.push_back(t);
+    if (slot)
+        *slot = t;
+    else
+        timers.push_back(t);
     return t;
 }
 

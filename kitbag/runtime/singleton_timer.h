@@ -32,11 +32,13 @@ public:
         const void* target = nullptr;
         // Set when the target is an engine object (its existence is checked before a call).
         engine::Ref<engine::Object> targetObject;
-        // The target's text form, naming timers without an owner in the log.
+        // The target's text form for a plain object, naming timers without an owner in the log.
         std::string targetText;
+        // targetText, or "<name> (<class>)" of an engine object target.
+        std::string TargetText() const;
 
         Action() = default;
-        // Bound to an engine object: its text form is "<name> (<class>)".
+        // Bound to an engine object: its text form is "<name> (<class>)" (see TargetText).
         Action(engine::Object* boundTo, std::function<void()> callback);
         // Bound to a plain object named by `text`.
         Action(const void* boundTo, std::string text, std::function<void()> callback);
@@ -87,9 +89,18 @@ public:
 
     void Update() override;
 
+    // Makes room for the timers a level runs at once and a few spare ones, so the cooldowns and
+    // effects of play reuse them rather than allocate.
+    SingletonTimer();
+
     static void Describe(engine::ClassBuilder<SingletonTimer>& b) {
         b.Field("unscaled", &SingletonTimer::unscaled);
     }
+
+private:
+    // Finished timers that left their slot while still held (a callback adding timers holds
+    // the one that fires), reused once nobody holds them.
+    std::vector<std::shared_ptr<Timer>> spares_;
 };
 
 }  // namespace kitbag

@@ -21,6 +21,7 @@ using engine::Vector3;
 constexpr int GROW_BY = 10;
 constexpr float AFTER_HIT_ALPHA = 0.05f;
 constexpr float CURVE_STEP = 0.01f;
+constexpr size_t CURVE_KEYS = 1024;  // about 17 s of keys at one a frame
 
 void Line(const Vector3& a, const Vector3& b, const Color& c, float d) {
     engine::Debug::DrawLine(a, b, c, d);
@@ -118,6 +119,17 @@ void DDraw::LateUpdate() {
     objects.resize(objects.size() - removed);
 }
 
+DDraw::DDraw() {
+    constexpr size_t PREWARM_OBJECTS = 128;
+    pool_.reserve(PREWARM_OBJECTS);
+    free_.reserve(PREWARM_OBJECTS);
+    for (size_t i = 0; i < PREWARM_OBJECTS; ++i) {
+        pool_.push_back(std::make_unique<DebugObject>());
+        free_.push_back(pool_.back().get());
+    }
+    objects.reserve(PREWARM_OBJECTS + GROW_BY);
+}
+
 DDraw::DebugObject* DDraw::TakeObject() {
     if (free_.empty()) {
         pool_.push_back(std::make_unique<DebugObject>());
@@ -182,8 +194,10 @@ void DDraw::ControlNumber(engine::Component* mono, float number, int index, bool
         id = GetNumberCurveID(mono);
     }
     NumberCurves& entry = *self->curves[static_cast<size_t>(id)];
-    if (static_cast<int>(entry.curves.size()) - 1 < index)
+    if (static_cast<int>(entry.curves.size()) - 1 < index) {
         entry.curves.push_back(engine::AnimationCurve{engine::Keyframe(0, 0)});
+        entry.curves.back().keys.reserve(CURVE_KEYS + 1);
+    }
     if (index < 0 || static_cast<size_t>(index) >= entry.curves.size()) {
         DLog::Log("DDraw: no curve " + std::to_string(index) + " to record into");
         return;
@@ -191,7 +205,10 @@ void DDraw::ControlNumber(engine::Component* mono, float number, int index, bool
     engine::AnimationCurve& curve = entry.curves[static_cast<size_t>(index)];
     const float time =
         timeSinceStartup ? engine::Time::realtimeSinceStartup : curve.keys.back().time + CURVE_STEP;
+    // A recorder fed every frame keeps its latest stretch: the oldest key gives way, so a long
+    // level neither grows the curve without end nor allocates once it is full.
     curve.AddKey(time, number);
+    if (curve.keys.size() > CURVE_KEYS) curve.keys.erase(curve.keys.begin());
 }
 
 // ---- Ray casts ----

@@ -24,6 +24,8 @@
 // - An end-point cast whose end equals its origin casts with a zero direction (hits nothing) and
 //   draws a zero-length miss.
 // - ControlNumber with an index more than one past the last curve records nothing.
+// - A number curve keeps its latest 1024 keys (the oldest gives way), room for them taken when
+//   the curve is made: the guidance arrow records every frame for as long as a level lasts.
 // - Filed objects come from a pool owned by the instance and the object list grows in place, so
 //   steady drawing allocates nothing; the list's contents and order are as if every filing used
 //   AddOrPopulate and every removal RemoveAt. Filing is O(1) (the empty slots are always the
@@ -147,7 +149,7 @@ public:
     static void DrawSomething(DebugObject::DType dtype, Transform* from, const Vector3& fromPos,
                               Transform* to, const Vector3& toPos, const Color& color,
                               float existTime);
-    // Appends number to the curve `index` of mono's entry.
+    // Appends number to the curve `index` of mono's entry (its latest 1024 keys are kept).
     static void ControlNumber(engine::Component* mono, float number, int index = 0,
                               bool timeSinceStartup = false);
     // Index in curves of mono's entry, or -1.
@@ -405,6 +407,12 @@ private:
                         const RayLook& l);
     static void SetHitColor(RayLook& l, const Color& hit);
 
+public:
+    // Makes a pool of objects up front: the camera's half-second target point alone keeps some
+    // thirty filed at once, and every ray cast adds its lines for a frame.
+    DDraw();
+
+private:
     DebugObject* TakeObject();
     void File(DebugObject* obj);
 

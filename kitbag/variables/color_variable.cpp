@@ -8,6 +8,8 @@ namespace kitbag {
 HUSHRUN_REGISTER_TYPE(ColorVariable)
 
 void ColorVariable::SetToPrefs(const engine::Color& val) {
+    // One transaction, so a crash never stores part of a new value beside the old rest.
+    engine::PlayerPrefsGroup whole;
     engine::PlayerPrefs::SetFloat(name + "_R_colorPrefs", val.r);
     engine::PlayerPrefs::SetFloat(name + "_G_colorPrefs", val.g);
     engine::PlayerPrefs::SetFloat(name + "_B_colorPrefs", val.b);

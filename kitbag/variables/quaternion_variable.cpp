@@ -8,6 +8,8 @@ namespace kitbag {
 HUSHRUN_REGISTER_TYPE(QuaternionVariable)
 
 void QuaternionVariable::SetToPrefs(const engine::Quaternion& val) {
+    // One transaction, so a crash never stores part of a new value beside the old rest.
+    engine::PlayerPrefsGroup whole;
     engine::PlayerPrefs::SetFloat(name + "_X_quatPrefs", val.x);
     engine::PlayerPrefs::SetFloat(name + "_Y_quatPrefs", val.y);
     engine::PlayerPrefs::SetFloat(name + "_Z_quatPrefs", val.z);

@@ -8,6 +8,8 @@ namespace kitbag {
 HUSHRUN_REGISTER_TYPE(Vector2Variable)
 
 void Vector2Variable::SetToPrefs(const engine::Vector2& val) {
+    // One transaction, so a crash never stores part of a new value beside the old rest.
+    engine::PlayerPrefsGroup whole;
     engine::PlayerPrefs::SetFloat(name + "_X_v2Prefs", val.x);
     engine::PlayerPrefs::SetFloat(name + "_Y_v2Prefs", val.y);
 }

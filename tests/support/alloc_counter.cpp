@@ -5,12 +5,16 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
@@ -68,6 +72,26 @@ Side SideOf(void* address) {
     return Side::Driver;
 }
 
+// HUSHRUN_ALLOC_STACKS=FILE: every engine-side allocation made while a scope lives appends its
+// stack to FILE, one line of object+offset frames (resolve them with addr2line -f -C -e OBJECT).
+int gStacksFd = -1;
+
+void WriteStack(void* const* frames, int n) {
+    char line[4096];
+    size_t used = 0;
+    for (int i = 0; i < n && used + 256 < sizeof line; ++i) {
+        Dl_info info;
+        const bool known = dladdr(frames[i], &info) && info.dli_fname;
+        const auto base = known ? reinterpret_cast<size_t>(info.dli_fbase) : 0;
+        const int w = std::snprintf(line + used, sizeof line - used, "%s+0x%zx ",
+                                    known ? info.dli_fname : "?",
+                                    reinterpret_cast<size_t>(frames[i]) - base - 1);
+        if (w > 0) used += static_cast<size_t>(w);
+    }
+    line[used++] = '\n';
+    if (write(gStacksFd, line, used) < 0) return;
+}
+
 // Walks the stack above the allocation call at `caller` to the first frame outside the C and C++
 // runtimes.
 void Attribute(void* caller) {
@@ -80,6 +104,7 @@ void Attribute(void* caller) {
         Side side = SideOf(frames[i]);
         if (side == Side::Runtime) continue;
         (side == Side::Driver ? gDriver : gEngine).fetch_add(1, std::memory_order_relaxed);
+        if (side == Side::Engine && gStacksFd >= 0) WriteStack(frames + first, n - first);
         return;
     }
     gEngine.fetch_add(1, std::memory_order_relaxed);  // runtime only: blame ourselves
@@ -120,6 +145,11 @@ Scope::Scope() {
         tBusy = true;
         void* warm[4];
         backtrace(warm, 4);
+        static const int stacksFd = [] {
+            const char* path = std::getenv("HUSHRUN_ALLOC_STACKS");
+            return path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+        }();
+        gStacksFd = stacksFd;
         tBusy = false;
     }
     gScopes.fetch_add(1, std::memory_order_relaxed);
@@ -128,6 +158,13 @@ Scope::Scope() {
 
 Scope::~Scope() {
     gScopes.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void MarkStacks(const char* text) {
+    if (gStacksFd < 0) return;
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, "%s\n", text);
+    if (n > 0 && write(gStacksFd, line, static_cast<size_t>(std::min(n, 255))) < 0) return;
 }
 
 Counts Scope::Counted() const {

@@ -241,6 +241,7 @@ private:
     void Recycle(BodyState* b);
     std::vector<ColliderState*> spareColliders_;           // owned
     std::vector<BodyState*> spareBodies_;                  // owned
+    std::vector<JointState*> spareJoints_;                 // owned (a ragdoll's come and go)
     std::deque<std::vector<ColliderState*>> memberLists_;  // RemoveBody's, by nesting depth
     size_t memberDepth_ = 0;
     std::vector<JointState*> joints_;  // owned

@@ -130,9 +130,12 @@ TEST_P(ContentErrorsTest, NamesFilePointerAndExpectation) {
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end())
         << "got:\n"
         << testing::PrintToString(errors);
-    EXPECT_EQ(SceneManagerInternal::TemplateStore()->roots.size(),
-              0u + (Assets::LoadPrefab("prefabs/one.json") ? 1 : 0))
-        << "a broken file leaves nothing behind";
+    // Read before the sound prefab loads: the order of a call's arguments is the compiler's.
+    const size_t left = SceneManagerInternal::TemplateStore()->roots.size();
+    EXPECT_EQ(left, 0u) << "a broken file leaves nothing behind";
+    const bool loads = Assets::LoadPrefab("prefabs/one.json") != nullptr;
+    EXPECT_EQ(SceneManagerInternal::TemplateStore()->roots.size(), loads ? 1u : 0u)
+        << "a sound prefab loads after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ContentErrorsTest, ::testing::ValuesIn(kBroken),

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content_fixture.h"
+#include "support/field_round_trip.h"
 
 namespace {
 
@@ -12,24 +13,8 @@ using namespace engine;
 using namespace content_test;
 using Json = nlohmann::json;
 
-// Reads `fields` (JSON text) into obj; returns the errors as lines.
-std::vector<std::string> ReadInto(Object& obj, const std::string& text) {
-    static const std::string file = "test.json", pointer = "/fields";
-    Json j = Json::parse(text);
-    std::vector<ContentError> errors;
-    ReadContext ctx(errors);
-    ReadFields(obj, DataValue::Root(&j, &file, &pointer), ctx);
-    std::vector<std::string> out;
-    for (auto& e : errors) out.push_back(e.ToString());
-    return out;
-}
-
-Json WriteOut(const Object& obj) {
-    Json j;
-    WriteContext ctx;
-    WriteFields(obj, DataOut(&j), ctx);
-    return j;
-}
+using content_support::ReadFieldsFrom;
+using content_support::WrittenFields;
 
 struct RoundTrip {
     const char* field;
@@ -85,15 +70,16 @@ TEST_F(FieldKindsTest, EveryKindReadsAndWritesBackCanonically) {
         GameObject* go = GameObject::Create("holder", Scene());
         auto* k = go->AddComponent<Kinds>();
         std::string fields = std::string("{\"") + c.field + "\": " + c.input + "}";
-        EXPECT_EQ(ReadInto(*k, fields), std::vector<std::string>{});
-        Json written = WriteOut(*k)[c.field];
+        EXPECT_EQ(ReadFieldsFrom(*k, fields), std::vector<std::string>{});
+        Json written = WrittenFields(*k)[c.field];
         EXPECT_EQ(written, Json::parse(c.canonical));
 
         // The canonical form reads back to the same value.
         auto* again = go->AddComponent<Kinds>();
-        EXPECT_EQ(ReadInto(*again, std::string("{\"") + c.field + "\": " + written.dump() + "}"),
-                  std::vector<std::string>{});
-        EXPECT_EQ(WriteOut(*again)[c.field], written);
+        EXPECT_EQ(
+            ReadFieldsFrom(*again, std::string("{\"") + c.field + "\": " + written.dump() + "}"),
+            std::vector<std::string>{});
+        EXPECT_EQ(WrittenFields(*again)[c.field], written);
         DestroyImmediate(go);
     }
 }
@@ -102,7 +88,7 @@ TEST_F(FieldKindsTest, ValuesLandInTheFields) {
     Write("assets/c.json", R"({ "type": "Counter", "fields": { "value": 7 } })");
     GameObject* go = GameObject::Create("holder", Scene());
     auto* k = go->AddComponent<Kinds>();
-    EXPECT_EQ(ReadInto(*k, R"({ "turn": [0, 90, 0], "tint": "#FF000080", "senses": ["Sight",
+    EXPECT_EQ(ReadFieldsFrom(*k, R"({ "turn": [0, 90, 0], "tint": "#FF000080", "senses": ["Sight",
         "Hearing"], "curve": [[0, 0, 1, 1], [2, 2, 1, 1]], "threshold": {"variable":
         "assets/c.json"}, "mask": ["Water"] })"),
               std::vector<std::string>{});
@@ -176,7 +162,7 @@ TEST_F(FieldKindsTest, EachKindRefusesWhatItIsNot) {
         GameObject* go = GameObject::Create("holder", Scene());
         auto* k = go->AddComponent<Kinds>();
         std::string fields = std::string("{\"") + c.field + "\": " + c.input + "}";
-        EXPECT_EQ(ReadInto(*k, fields),
+        EXPECT_EQ(ReadFieldsFrom(*k, fields),
                   std::vector<std::string>{std::string("test.json: ") + c.message});
         DestroyImmediate(go);
     }
@@ -195,7 +181,7 @@ TEST_F(FieldKindsTest, WalkVisitsElementsRecordMembersAndPartsOfKinds) {
     Write("assets/b.json", R"({ "type": "Counter", "fields": { "value": 2 } })");
     GameObject* go = GameObject::Create("holder", Scene());
     auto* k = go->AddComponent<Kinds>();
-    ASSERT_EQ(ReadInto(*k, R"({ "counter": "assets/a.json", "threshold": { "variable":
+    ASSERT_EQ(ReadFieldsFrom(*k, R"({ "counter": "assets/a.json", "threshold": { "variable":
         "assets/a.json" }, "waves": [{"hp": 1}, {"hp": 2}] })"),
               std::vector<std::string>{});
     Counter* b = Assets::Load<Counter>("assets/b.json");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/full_disk.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -19,16 +20,8 @@ using engine::WriteWholeFile;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hushrun-file-io-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
+    testing_support::TempFolder temp_{"file-io"};
+    const fs::path dir{temp_.path};
 };
 
 TEST_F(FileIoTest, ReadsGiveTheBytesOrAReason) {

@@ -13,24 +13,12 @@
 
 #include "engine/core/engine.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using namespace engine;
 using T = InputEvent::Type;
-
-// A fresh temporary folder, removed at the end of the test.
-struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/hushrun-input-test-XXXXXX";
-        path = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 class InputReplayTest : public testing_support::EngineTest {};
 
@@ -163,7 +151,7 @@ TEST_F(InputReplayTest, ReplayQueuesEachEventInItsFrameCountingFromStart) {
 }
 
 TEST_F(InputReplayTest, RecordedSessionReplaysTheSameTouches) {
-    TempFolder dir;
+    testing_support::TempFolder dir("input");
     const std::string path = dir.path + "/session.jsonl";
     std::string error;
     ASSERT_TRUE(InputRecorder::Start(path, error)) << error;

@@ -1,5 +1,6 @@
 // Data folder resolution: the flag, then XDG_DATA_HOME, then HOME; the folder gets created.
 #include "engine/prefs/data_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -40,16 +41,8 @@ private:
 
 class DataFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hushrun-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string root;
+    testing_support::TempFolder temp_{"data"};
+    const std::string root{temp_.path};
 };
 
 TEST_F(DataFolderTest, PicksFlagThenXdgThenHomeAndCreatesIt) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "support/temp_folder.h"
 
 namespace prefs_test {
 
@@ -36,9 +37,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hushrun-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::SetDefaultFolder("");
         engine::Log::SetListener(
@@ -51,8 +49,6 @@ protected:
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::SetDefaultFolder("");
         engine::Log::SetListener({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     std::filesystem::path File() const { return folder / "prefs.sqlite3"; }
@@ -76,7 +72,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path folder;
+    testing_support::TempFolder temp_{"prefs"};
+    const std::filesystem::path folder{temp_.path};
     std::vector<LogLine> lines;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -93,6 +94,19 @@ TEST_F(EffectsTest, DebugLinesLastTheirDurationOfUnscaledTimeEvenWhenPaused) {
         Engine::Run(10);
         EXPECT_TRUE(Debug::lines().empty());
     }
+}
+
+// A player's game runs with debug drawing off: the lines of every ray cast are not kept then,
+// and switching it on shows the lines drawn from then on.
+TEST_F(EffectsTest, DebugLinesAreDroppedWhileDebugDrawingIsOff) {
+    Engine::Reset();
+    Renderer::debugDrawing = false;
+    Debug::DrawLine(Vector3::zero, Vector3::one, Color::red, 10.0f);
+    EXPECT_TRUE(Debug::lines().empty());
+    Renderer::debugDrawing = true;
+    Debug::DrawLine(Vector3::zero, Vector3::up, Color::green);
+    ASSERT_EQ(Debug::lines().size(), 1u);
+    EXPECT_EQ(Debug::lines()[0].color, Color::green);
 }
 
 TEST_F(EffectsTest, TrailDropsPointsOlderThanItsTime) {

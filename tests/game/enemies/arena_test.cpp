@@ -35,7 +35,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
 #include "kitbag/runtime/shake_transform.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/content_scene_fixture.h"
 #include "support/recording_finger.h"
 
 namespace {
@@ -50,19 +50,11 @@ using T = InputEvent::Type;
 constexpr const char* REPLAY = "replays/arena.jsonl";
 constexpr int FRAMES = 60 * 14;
 
-class ArenaTest : public kitbag_test::KitbagTest {
+class ArenaTest : public game_test::ContentSceneTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        engine::Screen::SetResolution(540, 960);
-        std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Content::Initialize(errors));
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("scenes/arena.json",
-                                                       engine::LoadSceneMode::Single, error))
-            << error;
-        runner = engine::FindObjectOfType<Character>();
-        ASSERT_NE(runner, nullptr);
+        ContentSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadContentScene("scenes/arena.json"));
         for (Enemy* e : engine::FindObjectsOfType<Enemy>()) {
             const std::string& n = e->gameObject()->name;
             if (n == "rotator") rotator = e;
@@ -72,14 +64,7 @@ protected:
         ASSERT_TRUE(rotator && patroller && listener);
         engine::Random::InitState(15);  // coins, kicks and the random turner repeat
     }
-    void TearDown() override {
-        engine::InputReplay::Stop();
-        engine::Input::multiTouchEnabled = true;
-        engine::SceneManager::SetSceneResolver({});
-        KitbagTest::TearDown();
-    }
 
-    Character* runner = nullptr;
     Enemy* rotator = nullptr;
     Enemy* patroller = nullptr;
     Enemy* listener = nullptr;

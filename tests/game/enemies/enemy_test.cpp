@@ -155,6 +155,39 @@ TEST_F(EnemyTest, SightBoundaries) {
     }
 }
 
+// The tall see-through wall: its pillars hide the runner from a guard, its doorway does not.
+TEST_F(EnemyTest, TheTallWallsPillarsBlockSightAndItsDoorwayDoesNot) {
+    struct Case {
+        const char* what;
+        Vector3 player;  // the guard stands at (0, 0, 10) looking along +z; the wall is at z 12
+        bool seen;
+    };
+    const Case cases[] = {
+        {"through the doorway", {0, 0, 14}, true},
+        {"behind the left pillar", {-4, 0, 14}, false},
+        {"behind the right pillar", {4, 0, 14}, false},
+    };
+    GameObject* prefab = engine::Assets::LoadPrefab("prefabs/see_through_wall.json");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* wall = engine::Instantiate(prefab, Vector3(0, 0, 12), engine::Quaternion::identity);
+    for (const Case& sc : cases) {
+        SCOPED_TRACE(sc.what);
+        Enemy* e = Guard({0, 0, 10}, 0);
+        e->visionDistance = 12;
+        e->visionAng = 120;
+        Steps(1);
+        GameObject* go = engine::Instantiate(engine::Assets::LoadPrefab("prefabs/runner.json"),
+                                             sc.player, engine::Quaternion::identity);
+        auto* c = go->GetComponent<game::Character>();
+        controller->player = c;
+        EXPECT_EQ(e->CanSee(), sc.seen);
+        controller->player = nullptr;
+        engine::DestroyImmediate(go);
+        engine::DestroyImmediate(e->gameObject());
+    }
+    engine::DestroyImmediate(wall);
+}
+
 // --- rotational styles ---
 
 struct TurnCase {

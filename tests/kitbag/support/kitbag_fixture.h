@@ -14,6 +14,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "kitbag/utils/d_log.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace kitbag_test {
 
@@ -21,9 +22,6 @@ class KitbagTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char pattern[] = "/tmp/hushrun-kitbag-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         ASSERT_TRUE(engine::PlayerPrefs::Open(folder.string()));
         InstallScenes();
     }
@@ -37,8 +35,6 @@ protected:
         kitbag::DLog::SetDiagnostic(kitbag::DLog::Level::None);
         EngineTest::TearDown();
         engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     // Loads a scene and runs the frame that performs the load.
     static void Enter(const std::string& scene) {
@@ -46,7 +42,9 @@ protected:
         engine::Engine::Step();
     }
 
-    std::filesystem::path folder;
+    testing_support::TempFolder temp_{"kitbag"};
+    // Each test's preferences folder, removed after the test.
+    const std::filesystem::path folder{temp_.path};
 };
 
 }  // namespace kitbag_test

@@ -16,6 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/debug_draw.h"
+#include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -468,6 +469,23 @@ TEST_F(DDrawTest, ControlNumberKeepsOneCurvePerIndexWithKeysSpacedApart) {
     DDraw::ControlNumber(mono, 4, 1, true);
     EXPECT_EQ(curves[1].keys.back().time, 12.5f);
     EXPECT_EQ(curves[1].keys.back().value, 4);
+}
+
+// The guidance arrow records two numbers every frame for as long as a level lasts.
+TEST_F(DDrawTest, ControlNumberKeepsTheLatestKeysWithoutGrowingOrAllocating) {
+    auto* mono = GameObject::Create("arrow")->AddComponent<engine::BoxCollider>();
+    DDraw::ControlNumber(mono, 0.5f);
+    const auto& keys = draw->curves[0]->curves[0].keys;
+    const long before = alloc_count::Total();
+    for (int i = 1; i <= 3000; ++i) DDraw::ControlNumber(mono, static_cast<float>(i));
+    const long made = alloc_count::Total() - before;
+    ASSERT_EQ(keys.size(), 1024u);
+    EXPECT_EQ(keys.back().value, 3000.0f);
+    EXPECT_EQ(keys.front().value, 3000.0f - 1023.0f);
+    // Still spaced 0.01 apart, counting on from the first key the curve ever had.
+    EXPECT_NEAR(keys.back().time - keys.front().time, 1023 * 0.01f, 1e-3f);
+    EXPECT_NEAR(keys.back().time, 30.01f, 1e-2f);
+    if (alloc_count::Available()) EXPECT_EQ(made, 0) << "a full curve reuses its room";
 }
 
 TEST_F(DDrawTest, WithoutAnInstanceNothingIsFiledButCastsStillAnswer) {

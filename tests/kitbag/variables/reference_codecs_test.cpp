@@ -24,6 +24,7 @@
 #include "kitbag/variables/string_reference.h"
 #include "kitbag/variables/vector2_reference.h"
 #include "kitbag/variables/vector3_reference.h"
+#include "support/field_round_trip.h"
 
 namespace reference_codecs_test {
 
@@ -104,20 +105,7 @@ protected:
     }
     // Reads `fields` (JSON text) into obj as if from holder.json; the errors as lines.
     static std::vector<std::string> ReadInto(Object& obj, const std::string& text) {
-        static const std::string file = "holder.json", pointer = "/fields";
-        Json j = Json::parse(text);
-        std::vector<ContentError> errors;
-        ReadContext ctx(errors);
-        ReadFields(obj, DataValue::Root(&j, &file, &pointer), ctx);
-        std::vector<std::string> out;
-        for (auto& e : errors) out.push_back(e.ToString());
-        return out;
-    }
-    static Json WriteOut(const Object& obj) {
-        Json j;
-        WriteContext ctx;
-        WriteFields(obj, DataOut(&j), ctx);
-        return j;
+        return content_support::ReadFieldsFrom(obj, text, "holder.json");
     }
     std::filesystem::path dir_;
     GameObject* holderObject = nullptr;
@@ -177,7 +165,7 @@ TEST_F(ReferenceCodecsTest, EveryFormOfEveryTypeReadsAndWritesBackCanonically) {
         auto* h = holderObject->AddComponent<ReferenceHolder>();
         const std::string fields = std::string("{\"") + c.field + "\": " + c.input + "}";
         EXPECT_EQ(ReadInto(*h, fields), std::vector<std::string>{});
-        const Json written = WriteOut(*h)[c.field];
+        const Json written = content_support::WrittenFields(*h)[c.field];
         EXPECT_EQ(written, Json::parse(c.canonical));
         EXPECT_EQ(ReferenceNamed(*h, c.field).useMode, c.mode);
 
@@ -185,7 +173,7 @@ TEST_F(ReferenceCodecsTest, EveryFormOfEveryTypeReadsAndWritesBackCanonically) {
         auto* again = holderObject->AddComponent<ReferenceHolder>();
         EXPECT_EQ(ReadInto(*again, std::string("{\"") + c.field + "\": " + written.dump() + "}"),
                   std::vector<std::string>{});
-        EXPECT_EQ(WriteOut(*again)[c.field], written);
+        EXPECT_EQ(content_support::WrittenFields(*again)[c.field], written);
         EXPECT_EQ(ReferenceNamed(*again, c.field).useMode, c.mode);
         DestroyImmediate(h);
         DestroyImmediate(again);
@@ -257,7 +245,7 @@ TEST_F(ReferenceCodecsTest, VariableAssetsLoadEveryAuthoredField) {
         ASSERT_NE(asset, nullptr);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(asset->GetTypeInfo()->Name(), c.type);
-        Json written = WriteOut(*asset);
+        Json written = content_support::WrittenFields(*asset);
         for (auto& [key, value] : written.items())
             if (value.is_array())
                 for (auto& e : value) e = std::round(e.get<double>() * 1e4) / 1e4;
@@ -344,7 +332,8 @@ TEST_F(ReferenceCodecsTest, FieldWalkRepointsTheVariableOfAReference) {
                                               "variable v2", "variable v3", "variable q"}));
     EXPECT_EQ(h->i.Value(), 40);
     EXPECT_EQ(h->f.variable.Get(), Assets::Get("assets/variables/F.json"));
-    EXPECT_EQ(WriteOut(*h)["i"], Json::parse(R"({"variable": "assets/variables/Other.json"})"));
+    EXPECT_EQ(content_support::WrittenFields(*h)["i"],
+              Json::parse(R"({"variable": "assets/variables/Other.json"})"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the exact preferences keys of every typed form, and Reset/Load.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,63 @@ TEST_F(VariablePersistenceTest, EveryTypedFormWritesAndReadsItsExactKeys) {
         k.write();
         for (const std::string& key : k.keys) EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
         EXPECT_TRUE(k.readsBack());
+    }
+}
+
+// A colour, vector or quaternion is stored as one float per component; a save commits them as one
+// transaction (changes that share a seq in the store's journal), so a crash never leaves half of
+// a new value beside half of the old one.
+TEST_F(VariablePersistenceTest, AValueOfManyComponentsIsSavedInOneCommit) {
+    ColorVariable c;
+    Vector2Variable v2;
+    Vector3Variable v3;
+    QuaternionVariable q;
+    struct SaveCase {
+        const char* form;
+        std::function<void()> save;  // an assignment with autoSave on
+        size_t components;
+    };
+    const SaveCase cases[] = {
+        {"color",
+         [&] {
+             c.SetValue({0.1f, 0.2f, 0.3f, 0.4f});
+         },
+         4},
+        {"vector2",
+         [&] {
+             v2.SetValue({1, 2});
+         },
+         2},
+        {"vector3",
+         [&] {
+             v3.SetValue({1, 2, 3});
+         },
+         3},
+        {"quaternion", [&] { q.Reset(); }, 4},  // Reset stores too, autoSave or not
+    };
+    for (kitbag::ScriptableWithDefault* v :
+         std::vector<kitbag::ScriptableWithDefault*>{&c, &v2, &v3, &q})
+        v->name = "V";
+    c.autoSave = v2.autoSave = v3.autoSave = true;
+    const auto journal = folder / "journal.jsonl";
+    for (const SaveCase& k : cases) {
+        SCOPED_TRACE(k.form);
+        std::filesystem::remove(journal);
+        std::string error;
+        ASSERT_TRUE(PlayerPrefs::SetJournal(journal.string(), error)) << error;
+        k.save();
+        ASSERT_TRUE(PlayerPrefs::SetJournal("", error)) << error;
+        std::vector<nlohmann::json> sets, commits;
+        std::ifstream in(journal);
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json j = nlohmann::json::parse(line);
+            (j["op"] == "set" ? sets : commits).push_back(j);
+        }
+        EXPECT_EQ(sets.size(), k.components);
+        EXPECT_EQ(commits.size(), 1u) << "one commit for the whole value";
+        if (commits.empty()) continue;
+        EXPECT_EQ(commits[0]["op"], "commit");
+        for (const nlohmann::json& set : sets) EXPECT_EQ(set["seq"], commits[0]["seq"]);
     }
 }
 
