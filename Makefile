@@ -36,18 +36,20 @@ check-format:
 check-layers:
 	@bash scripts/check-layers.sh
 
-# Not part of `make test`: its own Debug build in build-asan/, every runner under the sanitizers.
+# Not part of `make test`: every runner and the hushrun checks under the sanitizers, in the clang
+# sanitizer build in build-san/ that `make fuzz` and `make soak SOAK_ASAN=1` share.
 asan: deps
 	@JOBS=$(JOBS) bash scripts/run-asan.sh
 
-# Not part of `make test`: each fuzz target in fuzz/ for FUZZ_SECONDS, in a clang build in
-# build-fuzz/.
+# Not part of `make test`: each fuzz target in fuzz/ for FUZZ_SECONDS, in the clang sanitizer
+# build in build-san/.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz.sh
 
 # Not part of `make test`: the game for SOAK_MINUTES of simulated time under random touches, with
-# restarts on death; its memory must not grow. SOAK_ASAN=1 runs it in the sanitizer build.
+# restarts on death; its memory must not grow. SOAK_ASAN=1 runs it in the sanitizer build
+# (build-san/).
 SOAK_MINUTES ?= 60
 SOAK_SEED ?= 19
 SOAK_ASAN ?= 0

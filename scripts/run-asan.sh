@@ -1,61 +1,94 @@
 #!/usr/bin/env bash
-# Builds the tree with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every
-# test runner and the hushrun checks under them; any sanitizer report fails the run.
+# Every test runner and the hushrun checks under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in the clang sanitizer build that `make fuzz` shares (scripts/sanitizer-build.sh): after
+# `make fuzz` the libraries are built and only the runners and hushrun are left to link. The
+# runners are split into gtest shards run JOBS at a time; each shard's output stays in
+# build-san/asan-logs/. Any sanitizer report, and any exit status other than the expected one,
+# fails the run.
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-asan}
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-flags="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer"
+source "$(dirname "$0")/sanitizer-build.sh"
+san_configure || exit 1
+cmake --build "$san_build" -j "$san_jobs" \
+    --target engine_tests kitbag_tests game_tests app_tests hushrun hushrun_soak || exit 1
+bin=$san_build/bin
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null || exit 1
-cmake --build "$build" -j "$jobs" || exit 1
-
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Mesa unloads its driver when an EGL context is torn down, and what the driver kept for the life of
-# the process then shows as leaks from an unknown module. Runs that tear a context down check
-# everything but leaks; every other run checks leaks too. Tests that open an offscreen context and
-# then tear it down, per runner:
-declare -A gl_teardown=(
-    [engine_tests]=""
-    [kitbag_tests]="SolidBlockTest.TheBlocksSceneLoads*"
-    [game_tests]="CourseReplayTest.BehindTheTallWall*"
-    [app_tests]="Screenshot.*:CourseScreenshotTest.*:FlowScreensScreenshot.*:HudScreenshotTest.*"
-)
+# the process then shows as leaks from an unknown module. Preloaded, the driver stays loaded to the
+# end, what it keeps stays reachable, and every run checks leaks, the drawing tests too.
+driver=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n 1)
+if [ -z "$driver" ]; then
+    echo "asan: Mesa's swrast_dri.so is missing; scripts/install-deps.sh installs libgl1-mesa-dri" >&2
+    exit 1
+fi
+preload=$driver${LD_PRELOAD:+:$LD_PRELOAD}
+logs=$san_build/asan-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-status=0
-run() {
-    echo "== $*"
-    "$@" >"$data/out.txt" 2>&1
-    local rc=$?
-    if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$data/out.txt"; then
-        cat "$data/out.txt"
-        status=1
-    elif [ "$expect" != "$rc" ]; then
-        tail -n 30 "$data/out.txt"
-        echo "exit status $rc, expected $expect"
-        status=1
-    fi
+# launch ID EXPECTED_STATUS [VAR=value...] COMMAND...: runs in the background, at most JOBS at once.
+ids=()
+launch() {
+    local id=$1 expect=$2
+    shift 2
+    while [ "$(jobs -rp | wc -l)" -ge "$san_jobs" ]; do wait -n; done
+    ids+=("$id")
+    echo "$expect" >"$logs/$id.expect"
+    echo "$*" >"$logs/$id.cmd"
+    (
+        start=$SECONDS
+        env LD_PRELOAD="$preload" "$@" >"$logs/$id.out" 2>&1
+        echo $? >"$logs/$id.rc"
+        echo $((SECONDS - start)) >"$logs/$id.time"
+    ) &
 }
-expect=0
-for runner in engine_tests kitbag_tests game_tests app_tests; do
-    gl=${gl_teardown[$runner]}
-    if [ -z "$gl" ]; then
-        run "$build/bin/$runner"
+
+# The cases that take minutes here start first, each on its own, and the rest of every runner
+# follows in twice as many shards as jobs, the longest runners first: the last to finish are
+# short. This list only sets the order; whatever it names still runs.
+heavy=(
+    app_tests:CrashSafety.*
+    app_tests:LevelReplays.EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder
+    app_tests:LevelReplays.TheLevelReportHasALinePerLevelWithItsMakeUpAndFinish
+)
+declare -A rest
+for h in "${heavy[@]}"; do
+    runner=${h%%:*}
+    cases=${h#*:}
+    launch "$runner.${cases//[^A-Za-z0-9_]/_}" 0 "$bin/$runner" --gtest_filter="$cases"
+    rest[$runner]=${rest[$runner]:+${rest[$runner]}:}$cases
+done
+shards=$((san_jobs * 2))
+for runner in app_tests game_tests kitbag_tests engine_tests; do
+    for ((i = 0; i < shards; i++)); do
+        launch "$runner.$i" 0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$bin/$runner" \
+            --gtest_filter="-${rest[$runner]:-}"
+    done
+done
+launch headless 0 "$bin/hushrun" --headless --frames 300 --data-dir "$data/game"
+launch validate 0 "$bin/hushrun" --validate
+launch validate-broken 1 "$bin/hushrun" --validate --content "$san_root/tests/data/broken_content"
+launch screenshot 0 "$bin/hushrun" --frames 5 \
+    --screenshot "$data/shot.png" --scene gallery --data-dir "$data/screenshot"
+wait
+
+status=0
+for id in "${ids[@]}"; do
+    rc=$(cat "$logs/$id.rc" 2>/dev/null || echo missing)
+    expect=$(cat "$logs/$id.expect")
+    echo "== $id ($(cat "$logs/$id.time" 2>/dev/null || echo ?) s): $(cat "$logs/$id.cmd")"
+    if grep -q -E "$san_report_pattern" "$logs/$id.out"; then
+        cat "$logs/$id.out"
+        echo "$id: sanitizer report"
+        status=1
+    elif [ "$rc" != "$expect" ]; then
+        tail -n 40 "$logs/$id.out"
+        echo "$id: exit status $rc, expected $expect"
+        status=1
     else
-        run "$build/bin/$runner" --gtest_filter="-$gl"
-        ASAN_OPTIONS=detect_leaks=0 run "$build/bin/$runner" --gtest_filter="$gl"
+        grep -E "^\[  PASSED  \]|^\[  FAILED  \]" "$logs/$id.out" || true
     fi
 done
-run "$build/bin/hushrun" --headless --frames 300 --data-dir "$data/game"
-run "$build/bin/hushrun" --validate
-expect=1
-run "$build/bin/hushrun" --validate --content "$root/tests/data/broken_content"
-expect=0
-ASAN_OPTIONS=detect_leaks=0 run "$build/bin/hushrun" --frames 5 --screenshot "$data/shot.png" \
-    --scene gallery --data-dir "$data/game"
 [ $status = 0 ] && echo "asan: clean"
 exit $status
