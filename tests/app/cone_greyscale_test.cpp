@@ -32,19 +32,10 @@ using namespace engine;
 
 class ConeGreyscaleTest : public testing_support::OffscreenTest {
 protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        char pattern[] = "/tmp/hushrun-coneshot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(PlayerPrefs::Open(folder));
-    }
     void TearDown() override {
         Platform::Close();
         SceneManager::SetSceneResolver({});
         OffscreenTest::TearDown();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(folder);
     }
     // Luma (Rec. 601) of the pixel under a world point, 0..255.
     float Grey(const Vector3& world) const {
@@ -80,8 +71,6 @@ protected:
         for (float x : v) s += (x - m) * (x - m);
         return std::sqrt(s / v.size());
     }
-
-    std::string folder;
 };
 
 TEST_F(ConeGreyscaleTest, AlarmedConeIsBrighterAndRingedInGrey) {

@@ -26,6 +26,7 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "game/flow/level_loader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -305,13 +306,6 @@ constexpr int kUnlockCost = 50;  // the skins scene's price of a random unlock
 
 class CrashSafety : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/hushrun-crash-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        root_ = dir;
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
     // A data folder with the progress of a player who has played before.
     std::string Seeded(const std::string& name, int coins) {
         const std::string data = root_ + "/" + name;
@@ -323,7 +317,8 @@ protected:
         return data;
     }
 
-    std::string root_;
+    testing_support::TempFolder temp_{"crash"};
+    const std::string root_{temp_.path};
 };
 
 TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
@@ -355,10 +350,10 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
     scenarios[Phase::Skins] = {{"--headless", "--scene", "skins", "--replay", unlocks},
                                [](const json& e) { return IsSet(e, "page_cost_"); }};
 
-    // One whole run of each (1400 frames): how many marks it makes and how long it runs after the
-    // first.
+    // One whole run of each (1800 frames: level1's run finishes after about 1550): how many
+    // marks it makes and how long it runs after the first.
     for (auto& [phase, sc] : scenarios) {
-        sc.args.insert(sc.args.end(), {"--frames", "1400"});
+        sc.args.insert(sc.args.end(), {"--frames", "1800"});
         const std::string data = Seeded(std::string("calibrate-") + Name(phase), kCoins);
         Moment all{phase, 1, -1};
         KillRun whole = RunAndKill(sc, data, data + ".journal", all, &sc.spanUs);
@@ -385,7 +380,7 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
         moments.push_back(m);
     }
 
-    // The kills stay within the span of a whole 1400-frame run; the trials may run twenty times
+    // The kills stay within the span of a whole 1800-frame run; the trials may run twenty times
     // as long, so they do not end before their kill however fast the machine is at that moment.
     for (auto& [phase, sc] : scenarios) sc.args.back() = "20000";
     int killed = 0, inFlight = 0, coinsMoved = 0, levelMoved = 0, progressApart = 0, skinsOwned = 0;

@@ -35,21 +35,12 @@ using testing_support::Rgb;
 
 class FlowScreensScreenshot : public testing_support::OffscreenTest {
 protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        char pattern[] = "/tmp/hushrun-flowshot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(PlayerPrefs::Open(folder));
-    }
     void TearDown() override {
         // The offscreen context stays for the suites after this one: a second context made in
         // one process does not draw.
         RenderSystem::drawing = true;
         SceneManager::SetSceneResolver({});
         OffscreenTest::TearDown();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(folder);
     }
     void Enter(const std::string& scene, int levelN, bool withMenu) {
         PlayerPrefs::DeleteAll();
@@ -84,8 +75,6 @@ protected:
         return n;
     }
     static bool Green(Rgb p) { return p.g > 170 && p.r < 120 && p.b < 150; }
-
-    std::string folder;
 };
 
 TEST_F(FlowScreensScreenshot, MenuResultsDeathAndPauseDrawWhereTheLayoutPutsThem) {

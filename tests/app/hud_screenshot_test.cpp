@@ -31,19 +31,10 @@ using testing_support::Rgb;
 
 class HudScreenshotTest : public testing_support::OffscreenTest {
 protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        char pattern[] = "/tmp/hushrun-hudshot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(PlayerPrefs::Open(folder));
-    }
     void TearDown() override {
         Platform::Close();
         SceneManager::SetSceneResolver({});
         OffscreenTest::TearDown();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(folder);
     }
     // Runs the scene's script afresh to `frames` at that screen size and draws the last frame.
     void Render(int width, int height, int frames) {
@@ -72,8 +63,6 @@ protected:
                 if (p.r < 60 && p.g < 60 && p.b < 80) ++dark;
             }
     }
-
-    std::string folder;
 };
 
 TEST_F(HudScreenshotTest, CounterTextAndIconColoursSitInTheirPlaces) {

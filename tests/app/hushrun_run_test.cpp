@@ -9,25 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "support/run_game.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string output;  // standard output and error together
-};
+using Result = testing_support::GameRun;
 
+// Runs hushrun with a fresh data folder, removed afterwards.
 Result RunHushrun(const std::string& args) {
     char dir[] = "/tmp/hushrun-app-XXXXXX";
     std::string data = mkdtemp(dir);
-    std::string cmd =
-        std::string(HUSHRUN_BIN_DIR) + "/hushrun --data-dir " + data + " " + args + " 2>&1";
-    Result r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    Result r = testing_support::RunGame("--data-dir " + data + " " + args);
     std::system(("rm -rf " + data).c_str());
     return r;
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/prefs/player_prefs.h"
+#include "support/run_game.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ bool HasEvent(const std::string& data, const std::string& name, int level) {
             return true;
     }
     return false;
-}
-
-int RunGame(const std::string& data, const std::string& args, std::string& output) {
-    const std::string cmd =
-        std::string(HUSHRUN_BIN_DIR) + "/hushrun --data-dir " + data + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 TEST(ResultsSigkill, TheNextStartEntersTheAdvancedLevelWithItsCoins) {
@@ -84,8 +74,10 @@ TEST(ResultsSigkill, TheNextStartEntersTheAdvancedLevelWithItsCoins) {
 
     // The next start goes through the start scene to the advanced level (level1, after the
     // tutorial) and its menu.
-    std::string output;
-    ASSERT_EQ(RunGame(data, "--headless --frames 90", output), 0) << output;
+    const testing_support::GameRun run =
+        testing_support::RunGame("--data-dir " + data + " --headless --frames 90");
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
     EXPECT_NE(output.find("scene level1"), std::string::npos) << output;
     EXPECT_TRUE(HasEvent(data, "level_started", 2)) << output;
     ASSERT_TRUE(engine::PlayerPrefs::Open(data));

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_schema.h"
+#include "support/run_game.h"
 
 namespace {
 
@@ -86,15 +87,9 @@ TEST_F(SchemaTest, FilesAreScenesOfComponentsOrDataAssets) {
 }
 
 TEST(SchemaCommandTest, HushrunPrintsTheSchemaAlone) {
-    const std::string cmd = std::string(HUSHRUN_BIN_DIR) + "/hushrun --schema";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const testing_support::GameRun run = testing_support::RunGame("--schema", false);
+    const std::string& out = run.output;
+    ASSERT_EQ(run.status, 0);
     // Nothing but the document on standard output, so it can be piped into a file.
     Json doc = Json::parse(out, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << out.substr(0, 200);

@@ -12,20 +12,9 @@
 #include <string>
 
 #include "engine/prefs/player_prefs.h"
+#include "support/run_game.h"
 
 namespace {
-
-// Runs hushrun with the data folder; returns its exit status, output in `output`.
-int RunGame(const std::string& data, const std::string& args, std::string& output) {
-    const std::string cmd =
-        std::string(HUSHRUN_BIN_DIR) + "/hushrun --data-dir " + data + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 int StoredSoundMuted(const std::string& data) {
     EXPECT_TRUE(engine::PlayerPrefs::Open(data));
@@ -46,8 +35,10 @@ TEST(SettingsRestart, SoundSwitchSurvivesARestartOfTheProcess) {
                           "\"y\": 572}\n";
     const std::string args = "--headless --frames 230 --scene hud --replay " + tap;
     for (int expected : {1, 0}) {
-        std::string output;
-        ASSERT_EQ(RunGame(data, args, output), 0) << output;
+        const testing_support::GameRun run =
+            testing_support::RunGame("--data-dir " + data + " " + args);
+        const std::string& output = run.output;
+        ASSERT_EQ(run.status, 0) << output;
         EXPECT_EQ(StoredSoundMuted(data), expected) << output;
     }
     std::filesystem::remove_all(root);

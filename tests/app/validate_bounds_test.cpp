@@ -16,6 +16,7 @@
 #include "engine/core/layers.h"
 #include "engine/render/sprite.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,18 +24,10 @@ namespace fs = std::filesystem;
 
 class ValidateBoundsTest : public testing_support::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        char pattern[] = "/tmp/hushrun-validate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
     void TearDown() override {
         engine::Content::SetRoot(app::DefaultContentDir());
         engine::LayerMask::ResetLayerNames();
         engine::SpriteLibrary::Unload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
         EngineTest::TearDown();
     }
     // Writes each file (content path -> text); a project.json of defaults unless given.
@@ -55,7 +48,8 @@ protected:
             return l.find(part) != std::string::npos;
         }));
     }
-    fs::path root;
+    testing_support::TempFolder temp_{"validate"};
+    const fs::path root{temp_.path};
 };
 
 // Prefab i holds `fanOut` instances of prefab i+1; the last one is a plain object.

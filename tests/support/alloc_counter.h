@@ -39,4 +39,8 @@ private:
     Counts start_;
 };
 
+// With HUSHRUN_ALLOC_STACKS set, writes `text` as a line of its own into the stack file, so a
+// program can mark which stacks belong to what (a frame number, say); otherwise does nothing.
+void MarkStacks(const char* text);
+
 }  // namespace alloc_count

@@ -18,9 +18,11 @@
 
 namespace content_support {
 
-// Reads a JSON object of fields into obj; the errors as "file: pointer: message" lines.
-inline std::vector<std::string> ReadFieldsFrom(engine::Object& obj, const std::string& text) {
-    static const std::string file = "test.json", pointer = "/fields";
+// Reads a JSON object of fields into obj as if from `file`; the errors as "file: pointer:
+// message" lines.
+inline std::vector<std::string> ReadFieldsFrom(engine::Object& obj, const std::string& text,
+                                               const std::string& file = "test.json") {
+    static const std::string pointer = "/fields";
     nlohmann::json j = nlohmann::json::parse(text);
     std::vector<engine::ContentError> errors;
     engine::ReadContext ctx(errors);

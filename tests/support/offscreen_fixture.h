@@ -1,8 +1,10 @@
-// For the app's screenshot tests: opening the one offscreen context and reading the drawn frame.
+// For the app's screenshot tests: a fresh preferences folder per test, opening the one offscreen
+// context and reading the drawn frame.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "engine/core/content.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/platform.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 
@@ -23,6 +27,15 @@ struct Rgb {
 
 class OffscreenTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(engine::PlayerPrefs::Open(folder));
+    }
+    // After the engine is reset, so nothing writes to the folder once it is gone.
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::PlayerPrefs::Close();
+    }
     // Loads the content, wires the engine and opens the offscreen context. False (the test
     // skips) on a machine without one, which must say so with HUSHRUN_NO_GL=1.
     bool OpenContext() {
@@ -52,6 +65,8 @@ protected:
         return Pixel(static_cast<int>(x), static_cast<int>(y));
     }
 
+    TempFolder temp_{"shot"};
+    const std::string folder{temp_.path};
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
 };

@@ -21,7 +21,7 @@
 #include "game/economy/ui_currency_adder2.h"
 #include "game/economy/ui_currency_node.h"
 #include "game/economy/ui_currency_node2.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/phone_canvas_fixture.h"
 
 namespace {
 
@@ -31,20 +31,14 @@ using game::UICurrencyAdder2;
 using game::UICurrencyNode;
 using game::UICurrencyNode2;
 
-class CurrencyTest : public kitbag_test::KitbagTest {
+class CurrencyTest : public game_test::PhoneCanvasTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
+        PhoneCanvasTest::SetUp();
         Log::SetQuiet(true);
         Log::SetListener([this](LogLevel level, std::string_view source, std::string_view msg) {
             if (level == LogLevel::Warning && source == "Currency") warnings.emplace_back(msg);
         });
-        Enter("a");
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
         // The flying object's template stays inactive; the pool copies it.
         RectTransform* coin = RectTransform::Create("Coin", canvas);
         coin->SetSizeDelta({60, 60});
@@ -55,9 +49,7 @@ protected:
     void TearDown() override {
         Log::SetListener({});
         Log::SetQuiet(false);
-        Screen::width = 540;
-        Screen::height = 960;
-        KitbagTest::TearDown();
+        PhoneCanvasTest::TearDown();
     }
     // A counter panel at the top right with its icon and label, and an adder flying to it.
     UICurrencyNode2* MakeNode2(
@@ -100,7 +92,6 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) Engine::Step();
     }
 
-    RectTransform* canvas = nullptr;
     GameObject* flyingCoin = nullptr;
     UICurrencyAdder2* adder2 = nullptr;
     std::vector<std::string> warnings;
@@ -299,35 +290,54 @@ TEST_F(CurrencyTest, EventCounterStoresAtOnceCountsLaterAndPopsOnEachCoin) {
     Run(0.7f);
     EXPECT_FLOAT_EQ(panel->anchoredPosition().y, -120) << "slid in on enable";
 
+    // Each coin whose path completes raises UICurrencyFlew once; the counter, listening first,
+    // has popped its icon by then.
+    struct Landing {
+        double at;
+        float iconScale;
+    };
+    std::vector<Landing> landings;
+    auto flew = UICurrencyAdder::UICurrencyFlew.AddListener([&] {
+        landings.push_back({Time::time, icon->localScale().x});
+    });
+
     // The reward event reaches the adder, which announces the amount to the counter.
+    const double sentAt = Time::time;
     game::RewardCurrencyBtn::AddRewardCurrency.Invoke(3, Vector3(540, 400, 0));
     EXPECT_EQ(PlayerPrefs::GetInt("kCurCoins"), 13);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(ActiveFlyers(adder), 1);
-    float iconPeak = 1;
-    int pops = 0;
-    bool wasUp = false;
     for (float t = 0; t < 1.45f; t += 1.0f / 60) {
         Engine::Step();
-        const bool up = icon->localScale().x > 1.15f;
-        if (up && !wasUp) ++pops;
-        wasUp = up;
-        iconPeak = std::max(iconPeak, icon->localScale().x);
         EXPECT_EQ(node->currencyCountText->text, "10") << "the count waits 1.5 s";
     }
+    EXPECT_TRUE(landings.empty()) << "no coin lands within 1.45 s";
     Run(1.2f);
     EXPECT_EQ(node->currencyCountText->text, "13");
-    EXPECT_EQ(pops, 0) << "no coin had landed within 1.45 s";
+    EXPECT_EQ(landings.size(), 3u) << "one UICurrencyFlew per coin";
+    for (size_t i = 0; i < landings.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Launched 0.1 s apart, each flies 1.5 s; each wait may end a frame late.
+        EXPECT_NEAR(landings[i].at - sentAt, 1.5 + 0.1 * i, (1.5 + i) / 60);
+        EXPECT_FLOAT_EQ(landings[i].iconScale, 1.2f) << "the counter pops its icon";
+    }
+    EXPECT_FLOAT_EQ(icon->localScale().x, 1.0f) << "and lets it settle";
+    EXPECT_EQ(ActiveFlyers(adder), 0) << "landed coins are put away";
     EXPECT_TRUE(node->SpendCurrency(13));
     EXPECT_FALSE(node->SpendCurrency(1));
     EXPECT_EQ(PlayerPrefs::GetInt("kCurCoins"), 0);
     UICurrencyNode::UICurrencyChanged.RemoveListener(id);
 
-    // Disabled, the counter no longer hears the adder: the coins fly, nothing is stored.
+    // Disabled, the counter no longer hears the adder: the coins fly and land, nothing is
+    // stored and the icon stays still.
     node->SetEnabled(false);
+    landings.clear();
     adder->AddCurrency(2, {540, 400, 0}, 1);
     Run(2.0f);
     EXPECT_EQ(PlayerPrefs::GetInt("kCurCoins"), 0);
+    EXPECT_EQ(landings.size(), 2u);
+    for (const Landing& l : landings) EXPECT_FLOAT_EQ(l.iconScale, 1.0f);
+    UICurrencyAdder::UICurrencyFlew.RemoveListener(flew);
 }
 
 }  // namespace

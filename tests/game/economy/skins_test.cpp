@@ -36,7 +36,7 @@
 #include "game/economy/unlock_random_btn.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_scroll.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/phone_canvas_fixture.h"
 
 namespace {
 
@@ -72,24 +72,16 @@ std::unique_ptr<CustomizeSettings> Catalogue(int perPage) {
     return s;
 }
 
-class SkinsTest : public kitbag_test::KitbagTest {
+class SkinsTest : public game_test::PhoneCanvasTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        Enter("a");
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+        PhoneCanvasTest::SetUp();
         listener =
             SkinDresser::EquippedChanged.AddListener([this](int g) { equipped.push_back(g); });
     }
     void TearDown() override {
         SkinDresser::EquippedChanged.RemoveListener(listener);
-        Screen::width = 540;
-        Screen::height = 960;
-        KitbagTest::TearDown();
+        PhoneCanvasTest::TearDown();
     }
     template <class T>
     static T* Add(RectTransform* rt) {
@@ -187,7 +179,6 @@ protected:
         return pops;
     }
 
-    RectTransform* canvas = nullptr;
     CustomizeNode* node = nullptr;
     UnlockRandomBtn* unlock = nullptr;
     std::vector<int> changed, equipped;

@@ -1,33 +1,13 @@
-// A small level built in code for the camera suites: a floor, the character with its physics
-// body on the shared stick and speed variables, the game controller, and the camera rig
-// (controller, shake pivot, main camera with the obstruction scanner) behind and above the
-// character looking along +z. Layers: 8 "Ground", 9 "GroundWithoutJumping" (cover), 10
-// "SeeThrough".
+// The camera suites' fixture: a fresh engine with the small level of camera_level.h built in a
+// scene of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <memory>
-#include <string>
-
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/core/layers.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/screen.h"
-#include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
-#include "game/flow/game_controller.h"
-#include "game/player/camera_controller2.h"
-#include "game/player/character.h"
-#include "game/player/obstruction_scanner.h"
-#include "game/player/see_through_object.h"
-#include "kitbag/variables/float_variable.h"
-#include "kitbag/variables/vector2_variable.h"
+#include "game/player/camera_level.h"
 #include "support/engine_fixture.h"
 
 namespace camera_test {
@@ -35,31 +15,12 @@ namespace camera_test {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr int GROUND = 8, COVER = 9, SEE_THROUGH = 10;
-
-class CameraScene : public testing_support::EngineTest {
+class CameraScene : public testing_support::EngineTest, protected CameraLevel {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::array<std::string, 32> names;
-        names[0] = "Default";
-        names[2] = "Ignore Raycast";
-        names[GROUND] = "Ground";
-        names[COVER] = "GroundWithoutJumping";
-        names[SEE_THROUGH] = "SeeThrough";
-        engine::LayerMask::SetLayerNames(names);
-        engine::Screen::SetResolution(540, 960);
-        engine::SceneManager::CreateScene("camera");
-        stick = std::make_unique<kitbag::Vector2Variable>();
-        speed = std::make_unique<kitbag::FloatVariable>();
-
-        Box("Floor", {0, -0.5f, 0}, {60, 1, 200}, GROUND);
-        BuildCharacter();
-        BuildRig();
-        GameObject* gcObject = GameObject::Create("GameController");
-        gc = gcObject->AddComponent<game::GameController>();
-        gc->player = character;
-        gc->gameCamera = rig;
+        OpenScene("camera");
+        Build();
     }
     void TearDown() override {
         engine::Input::multiTouchEnabled = true;
@@ -67,107 +28,7 @@ protected:
         engine::LayerMask::ResetLayerNames();
     }
 
-    static GameObject* Box(const std::string& name, Vector3 center, Vector3 size, int layer) {
-        GameObject* go = GameObject::Create(name);
-        go->layer = layer;
-        go->transform()->SetPosition(center);
-        go->AddComponent<engine::BoxCollider>()->size = size;
-        return go;
-    }
-
-    void BuildCharacter() {
-        GameObject* go = GameObject::Create("Character");
-        go->transform()->SetPosition({0, 0.05f, 0});
-        auto* body = go->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
-        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
-        auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-        capsule->radius = 0.3f;
-        capsule->height = 1.8f;
-        capsule->center = {0, 0.9f, 0};
-        character = go->AddComponent<game::Character>();
-        character->inputMovement.useMode = kitbag::VariableReference::UseMode::useVariable;
-        character->inputMovement.variable = stick.get();
-        character->speedK.useMode = kitbag::VariableReference::UseMode::useVariable;
-        character->speedK.variable = speed.get();
-        character->groundMask.value = (1 << GROUND) | (1 << COVER);
-        character->baseForwardSpeed = 6;
-        character->jumpHeight = 1;
-        character->jumpTime = 0.6f;
-        character->jumpPredictionTime = 0.15f;
-        character->wallJumpPredictionTime = 0.3f;
-        character->wallFeel = 0.8f;
-        character->wallSlideSpeed = 3;
-
-        // The ragdoll root waits inactive under the character until a death.
-        GameObject* root = GameObject::Create("RagdollRoot");
-        root->transform()->SetParent(go->transform(), false);
-        root->transform()->SetLocalPosition({0, 1, 0});
-        root->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
-        character->rootBone = root->AddComponent<engine::Rigidbody>();
-        root->SetActive(false);
-    }
-
-    void BuildRig() {
-        GameObject* r = GameObject::Create("CameraRig");
-        r->transform()->SetPosition(RIG_START);
-        r->transform()->SetEulerAngles({PITCH, 0, 0});
-        rig = r->AddComponent<game::CameraController2>();
-        rig->target = character->transform();
-        rig->player = character;
-        rig->speedK.useMode = kitbag::VariableReference::UseMode::useVariable;
-        rig->speedK.variable = speed.get();
-        rig->maxShift = 2;
-        rig->movementShiftSpeed = 0.1f;
-        rig->wallShiftSpeed = 0.1f;
-        GameObject* pivot = GameObject::Create("ShakePivot");
-        pivot->transform()->SetParent(r->transform(), false);
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform()->SetParent(pivot->transform(), false);
-        cam->AddComponent<engine::Camera>();
-        scanner = cam->AddComponent<game::ObstructionScanner>();
-        scanner->obstructionMask.value = 1 << SEE_THROUGH;
-    }
-
-    // A tall see-through wall: the collider on the object with the component, two versions.
-    game::SeeThroughObject* SeeThroughWall(Vector3 center, Vector3 size) {
-        GameObject* wall = Box("TallWall", center, size, SEE_THROUGH);
-        auto* see = wall->AddComponent<game::SeeThroughObject>();
-        GameObject* shown = GameObject::Create("Shown");
-        shown->transform()->SetParent(wall->transform(), false);
-        GameObject* ghost = GameObject::Create("SeeThrough");
-        ghost->transform()->SetParent(wall->transform(), false);
-        ghost->SetActive(false);
-        see->shownObj = shown;
-        see->hiddenObj = ghost;
-        return see;
-    }
-
-    // Steers the character by writing the shared variables directly.
-    void Steer(engine::Vector2 direction, float speedFactor) {
-        stick->value = direction;
-        speed->value = speedFactor;
-    }
     static void Seconds(float s) { engine::Engine::Run(static_cast<int>(s * 60.0f + 0.5f)); }
-
-    Vector3 CameraOffset() const {
-        return rig->transform()->position() - character->transform()->position();
-    }
-    float Pitch() const {
-        float x = rig->transform()->eulerAngles().x;
-        return x > 180 ? x - 360 : x;
-    }
-
-    static constexpr float PITCH = 35;
-    static constexpr Vector3 RIG_START{0, 7, -9};
-
-    std::unique_ptr<kitbag::Vector2Variable> stick;
-    std::unique_ptr<kitbag::FloatVariable> speed;
-    game::Character* character = nullptr;
-    game::CameraController2* rig = nullptr;
-    game::ObstructionScanner* scanner = nullptr;
-    game::GameController* gc = nullptr;
 };
 
 }  // namespace camera_test

@@ -30,7 +30,8 @@
 #include "game/player/character.h"
 #include "game/player/player_controls2.h"
 #include "game/player/see_through_object.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/player/course_states.h"
+#include "game/support/content_scene_fixture.h"
 #include "support/recording_finger.h"
 
 namespace {
@@ -47,29 +48,15 @@ constexpr float FINISH_Z = 58;
 constexpr float COURSE_END_Z = 72;
 constexpr int FRAMES = 60 * 30;
 
-class CourseReplayTest : public kitbag_test::KitbagTest {
+class CourseReplayTest : public game_test::ContentSceneTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        engine::Screen::SetResolution(540, 960);
-        std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Content::Initialize(errors));
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("scenes/course.json",
-                                                       engine::LoadSceneMode::Single, error))
-            << error;
-        runner = engine::FindObjectOfType<Character>();
+        ContentSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadContentScene("scenes/course.json"));
         wall = engine::FindObjectOfType<game::SeeThroughObject>();
-        ASSERT_TRUE(runner && wall);
-    }
-    void TearDown() override {
-        engine::InputReplay::Stop();
-        engine::Input::multiTouchEnabled = true;
-        engine::SceneManager::SetSceneResolver({});
-        KitbagTest::TearDown();
+        ASSERT_TRUE(wall);
     }
 
-    Character* runner = nullptr;
     game::SeeThroughObject* wall = nullptr;
 };
 
@@ -115,12 +102,7 @@ TEST_F(CourseReplayTest, TheRecordedTouchesPlayTheCourseToTheFinish) {
     EXPECT_LT(end.z, COURSE_END_Z) << trace;  // stopped on the finish platform
     EXPECT_TRUE(runner->enabled()) << trace;
     EXPECT_EQ(runner->CurrentState(), State::Grounded) << trace;
-    const std::vector<State> expected{
-        State::Grounded, State::Falling,  State::Grounded, State::Climbing, State::Grounded,
-        State::Falling,  State::Grounded, State::Hiding,   State::Grounded, State::Falling,
-        State::Grounded, State::Falling,  State::Grounded, State::Falling,  State::Grounded,
-        State::Falling,  State::Grounded};
-    EXPECT_EQ(states, expected) << trace;
+    EXPECT_EQ(states, course_test::CourseStates()) << trace;
     // In cover the view dropped and, as the runner slid toward +x past the cover's end, leaned
     // toward that open side.
     EXPECT_LT(coverLean.y, -0.75f * rig->lowerAtWall);

@@ -14,7 +14,8 @@
 #include "game/player/character.h"
 #include "game/player/course_driver.h"
 #include "game/player/player_controls2.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/player/course_states.h"
+#include "game/support/content_scene_fixture.h"
 #include "kitbag/utils/d_log.h"
 
 namespace {
@@ -22,18 +23,7 @@ namespace {
 using game::Character;
 using State = Character::MyState;
 
-class CourseRunTest : public kitbag_test::KitbagTest {
-protected:
-    void SetUp() override {
-        KitbagTest::SetUp();
-        std::vector<engine::ContentError> errors;
-        ASSERT_TRUE(engine::Content::Initialize(errors));
-    }
-    void TearDown() override {
-        engine::SceneManager::SetSceneResolver({});
-        KitbagTest::TearDown();
-    }
-};
+class CourseRunTest : public game_test::ContentSceneTest {};
 
 const char* Name(State s) {
     switch (s) {
@@ -52,14 +42,11 @@ const char* Name(State s) {
 }
 
 TEST_F(CourseRunTest, TheDriverPlaysEveryPieceInOrderAndStopsPastTheFinish) {
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("scenes/course.json",
-                                                   engine::LoadSceneMode::Single, error))
-        << error;
-    auto* c = engine::FindObjectOfType<Character>();
+    ASSERT_NO_FATAL_FAILURE(LoadContentScene("scenes/course.json"));
+    Character* c = runner;
     auto* driver = engine::FindObjectOfType<game::CourseDriver>();
     auto* controls = engine::FindObjectOfType<game::PlayerControls2>();
-    ASSERT_TRUE(c && driver && controls);
+    ASSERT_TRUE(driver && controls);
     // The shipped course is played by touch; here the driver takes the controls' place.
     controls->SetEnabled(false);
     driver->SetEnabled(true);
@@ -81,14 +68,7 @@ TEST_F(CourseRunTest, TheDriverPlaysEveryPieceInOrderAndStopsPastTheFinish) {
     EXPECT_GT(end.z, driver->finishZ) << trace;
     EXPECT_TRUE(c->enabled()) << trace;
     EXPECT_EQ(c->CurrentState(), State::Grounded) << trace;
-    // Edge jump, landing, climb, climb-over, drop off the top, landing, cover, leave it,
-    // vault, hop, flip and pad launches with their landings.
-    const std::vector<State> expected{
-        State::Grounded, State::Falling,  State::Grounded, State::Climbing, State::Grounded,
-        State::Falling,  State::Grounded, State::Hiding,   State::Grounded, State::Falling,
-        State::Grounded, State::Falling,  State::Grounded, State::Falling,  State::Grounded,
-        State::Falling,  State::Grounded};
-    EXPECT_EQ(states, expected) << trace;
+    EXPECT_EQ(states, course_test::CourseStates()) << trace;
 }
 
 }  // namespace

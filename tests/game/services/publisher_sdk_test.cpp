@@ -17,6 +17,7 @@
 #include "support/engine_fixture.h"
 #include "support/full_disk.h"
 #include "support/mutations.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ class PublisherSdkTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char tmpl[] = "/tmp/hushrun-sdk-XXXXXX";
-        dir = mkdtemp(tmpl);
         auto& app = engine::ProjectSettings::Current().app;
         app["sdkAppKey"] = "hushrun";
         app["sdkAttributionKey"] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         PublisherSdk::Shutdown();
-        std::system(("rm -rf " + dir).c_str());
         EngineTest::TearDown();
     }
     std::vector<nlohmann::json> Events() {
@@ -48,7 +46,8 @@ protected:
     void WriteRemote(const std::string& text) {
         std::ofstream(dir + "/remote_config.json") << text;
     }
-    std::string dir;
+    testing_support::TempFolder temp_{"sdk"};
+    const std::string dir{temp_.path};
 };
 
 TEST_F(PublisherSdkTest, InitialisesAfterItsDelayAndLogsItOnce) {

@@ -18,6 +18,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "support/full_disk.h"
 #include "support/mutations.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ using game::SecurePrefs;
 class SecurePrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hushrun-secure-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         ASSERT_TRUE(PlayerPrefs::Open(folder));
         savedApp = engine::ProjectSettings::Current().app;
         SetCipher("Hushrun8", "Hushrun8");
@@ -40,8 +38,6 @@ protected:
         PlayerPrefs::Close();
         engine::ProjectSettings::Current().app = savedApp;
         engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     static void SetCipher(const std::string& key, const std::string& iv) {
         engine::ProjectSettings::Current().app["cipherKey"] = key;
@@ -49,7 +45,8 @@ protected:
     }
     static std::string Raw(const std::string& key) { return PlayerPrefs::GetString(key, "<none>"); }
 
-    std::string folder;
+    testing_support::TempFolder temp_{"secure-prefs"};
+    const std::string folder{temp_.path};
     std::map<std::string, std::string> savedApp;
 };
 

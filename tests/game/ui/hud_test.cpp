@@ -24,7 +24,7 @@
 #include "game/ui/ui_game_menu.h"
 #include "game/ui/ui_happy_text.h"
 #include "game/ui/ui_particle_burst.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/phone_canvas_fixture.h"
 
 namespace {
 
@@ -32,24 +32,13 @@ using namespace engine;
 using game::UIGameMenu;
 using game::UIHappyText;
 
-class HudTest : public kitbag_test::KitbagTest {
+class HudTest : public game_test::PhoneCanvasTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        Enter("a");
+        PhoneCanvasTest::SetUp();
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->transform()->SetPosition({0, 5, -10});
         cam = camGo->AddComponent<Camera>();
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
-    }
-    void TearDown() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        KitbagTest::TearDown();
     }
     Text* MakeText(Transform* parent, const char* name, Vector2 at) {
         RectTransform* rt = RectTransform::Create(name, parent);
@@ -117,7 +106,6 @@ protected:
     }
 
     Camera* cam = nullptr;
-    RectTransform* canvas = nullptr;
     kitbag::IntegerVariable levelVar;
 };
 

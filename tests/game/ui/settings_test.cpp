@@ -14,29 +14,15 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_settings.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/phone_canvas_fixture.h"
 
 namespace {
 
 using namespace engine;
 using game::UISettings;
 
-class SettingsTest : public kitbag_test::KitbagTest {
+class SettingsTest : public game_test::PhoneCanvasTest {
 protected:
-    void SetUp() override {
-        KitbagTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        Enter("a");
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
-    }
-    void TearDown() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        KitbagTest::TearDown();
-    }
     // A button with its icon as child.
     Image* MakeButtonIcon(Transform* parent, const char* name,
                           engine::Ref<game::UIButton>& button) {
@@ -67,8 +53,6 @@ protected:
     static float GearAngle(const UISettings* s) {
         return s->settimgsImg->transform()->localEulerAngles().z;
     }
-
-    RectTransform* canvas = nullptr;
 };
 
 TEST_F(SettingsTest, SwitchesStoreTheirFlagsAnnounceThemAndSwapIcons) {

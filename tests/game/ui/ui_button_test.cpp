@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/enable_scaler.h"
 #include "game/ui/ui_button.h"
+#include "game/support/phone_canvas_fixture.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -25,11 +26,7 @@ class UIButtonTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+        canvas = game_test::MakePhoneCanvas();
         RectTransform* rt = RectTransform::Create("Button", canvas);
         rt->SetAnchoredPosition({0, 0});
         rt->SetSizeDelta({300, 150});
@@ -39,11 +36,6 @@ protected:
         button = rt->gameObject()->AddComponent<UIButton>();
         button->scaleObjects = {face};
         Engine::Step();
-    }
-    void TearDown() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        EngineTest::TearDown();
     }
     // One frame of `seconds` real time with the pointer at the centre, down or up.
     void Frame(float seconds, bool down) {
@@ -60,6 +52,7 @@ protected:
     RectTransform* canvas = nullptr;
     RectTransform* face = nullptr;
     UIButton* button = nullptr;
+    game_test::PhoneScreen screen_;
 };
 
 TEST_F(UIButtonTest, PressAndReleaseRunOnRealTimeWhilePaused) {

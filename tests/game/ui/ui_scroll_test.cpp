@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/ui_scroll.h"
 #include "game/ui/ui_scroll_dots.h"
-#include "kitbag/support/kitbag_fixture.h"
+#include "game/support/phone_canvas_fixture.h"
 
 namespace {
 
@@ -21,16 +21,10 @@ using namespace engine;
 using game::UIScroll;
 using game::UIScrollDots;
 
-class UIScrollTest : public kitbag_test::KitbagTest {
+class UIScrollTest : public game_test::PhoneCanvasTest {
 protected:
     void SetUp() override {
-        KitbagTest::SetUp();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        Enter("a");
-        RectTransform* canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+        PhoneCanvasTest::SetUp();
         // A 1000 x 590 view in the middle of the screen; its content grows from the left.
         RectTransform* view = RectTransform::Create("Pager", canvas);
         view->SetSizeDelta({1000, 590});
@@ -62,9 +56,7 @@ protected:
     }
     void TearDown() override {
         UIScroll::UIScrollPageChanged.RemoveListener(listener);
-        Screen::width = 540;
-        Screen::height = 960;
-        KitbagTest::TearDown();
+        PhoneCanvasTest::TearDown();
     }
     // A drag in screen pixels from x0 through the given points (y in the middle).
     PointerEventData At(float x) {
