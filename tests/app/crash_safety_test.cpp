@@ -440,7 +440,9 @@ TEST_F(CrashSafety, KillsAtRandomMomentsLeaveTheLastCommittedProgress) {
         ASSERT_EQ(restarted.size(), 1u) << "the restart ended on its own: nothing in flight";
         EXPECT_EQ(afterRestart, restarted.front());
         for (const auto& [key, value] : afterKill)
-            if (Guarded(key)) EXPECT_EQ(afterRestart[key], value) << key << " after the restart";
+            if (Guarded(key)) {
+                EXPECT_EQ(afterRestart[key], value) << key << " after the restart";
+            }
         const long long level = afterKill.count("LevelN_intPrefs")
                                     ? afterKill["LevelN_intPrefs"].value.get<long long>()
                                     : 0;

@@ -25,7 +25,7 @@ TEST(InstallLayoutTest, ContentIsFoundUnderTheDataFolderBesideTheBinary) {
     std::ofstream(prefix / "share" / "hushrun" / "content" / "project.json") << "{}";
     EXPECT_EQ(app::InstalledContentDir(exe), (prefix / "share" / "hushrun" / "content").string());
     // A build tree's binary has none: the source tree's content is the default there.
-    EXPECT_EQ(app::DefaultContentDir(), std::string(HUSHRUN_SOURCE_DIR) + "/content");
+    EXPECT_EQ(app::DefaultContentDir(), std::string(HUSHRUN_SOURCE_DIR "/content"));
     fs::remove_all(prefix);
 }
 

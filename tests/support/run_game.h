@@ -17,7 +17,7 @@ struct GameRun {
 // Runs `hushrun ARGS` from the build's bin folder. ARGS is shell text: the callers' own
 // options and temporary paths.
 inline GameRun RunGame(const std::string& args, bool withErrors = true) {
-    std::string cmd = std::string(HUSHRUN_BIN_DIR) + "/hushrun " + args;
+    std::string cmd = HUSHRUN_BIN_DIR "/hushrun " + args;
     if (withErrors) cmd += " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");

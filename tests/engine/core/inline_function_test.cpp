@@ -26,7 +26,9 @@ TEST(InlineFunctionTest, CapturesWithinTheRoomAllocateNothingAndLargerOnesStillR
     const long made = alloc_count::Total() - before;
     EXPECT_EQ(moved(1), 4);
     EXPECT_FALSE(f) << "a moved-from function is empty";
-    if (alloc_count::Available()) EXPECT_EQ(made, 0);
+    if (alloc_count::Available()) {
+        EXPECT_EQ(made, 0);
+    }
 
     InlineFunction<int(int)> large = [big](int x) { return x * big[0]; };
     EXPECT_FALSE(InlineFunction<int(int)>::FitsInline<decltype([big](int) { return 0; })>());

@@ -63,7 +63,7 @@ TEST(SpriteRaster, BadFilesNameFileAndKey) {
 
 TEST(SpriteLibraryTest, ShippedIconsLoadIntoOneAtlas) {
     std::vector<std::string> errors;
-    int n = SpriteLibrary::LoadFolder(std::string(HUSHRUN_SOURCE_DIR) + "/content/sprites", errors);
+    int n = SpriteLibrary::LoadFolder(std::string(HUSHRUN_SOURCE_DIR "/content/sprites"), errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_GE(n, 14);
     for (const char* name : {"hand", "coin", "key", "chest", "gear", "sound", "vibration", "check",

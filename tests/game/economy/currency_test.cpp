@@ -141,7 +141,9 @@ TEST_F(CurrencyTest, ManyObjectsFlyTenAndCountSmoothlyAfterTheDelay) {
             Engine::Step();
             t += 1.0f / 60;
             int v = std::stoi(node->currencyCountText->text);
-            if (t < c.countStart - 0.02f) EXPECT_EQ(v, 100) << t;
+            if (t < c.countStart - 0.02f) {
+                EXPECT_EQ(v, 100) << t;
+            }
             EXPECT_GE(v, last);
             if (v > 100 && v < 125) moved = true;
             last = v;

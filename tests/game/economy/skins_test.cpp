@@ -415,8 +415,9 @@ TEST_F(ChestRoomTest, EveryDealHasExactlyOneSpecialChestAndCoinChestsOf25Or30) {
         room->gameObject()->SetActive(true);
         EXPECT_EQ(Specials(), 1);
         for (int t : room->chestsType) {
-            if (t < ChestRoom::BIG_CHEST)
+            if (t < ChestRoom::BIG_CHEST) {
                 EXPECT_TRUE(room->chestsAmmount[t] == 25 || room->chestsAmmount[t] == 30);
+            }
         }
         for (int i = 0; i < 4; ++i) {
             if (room->chestsType[i] == ChestRoom::SKIN_CHEST) skinChestAt.insert(i);

@@ -156,7 +156,9 @@ TEST_F(ArenaTest, KillsArePraisedOnlyFromHidingAndCountDownToZero) {
         ASSERT_EQ(praises(), 0);
         kills->KillEnemy(all[i], false);
         const int shown = praises();
-        if (targeting) EXPECT_EQ(shown, 0) << "no praise for a guard that was aiming";
+        if (targeting) {
+            EXPECT_EQ(shown, 0) << "no praise for a guard that was aiming";
+        }
         praised += shown;
         engine::Engine::Step();
     }

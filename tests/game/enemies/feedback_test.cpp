@@ -160,8 +160,9 @@ TEST_F(MoveArrowTest, TheRingsGrowInTheFirstHalfOfEachPeriodTheSecondOneLater) {
             EXPECT_EQ(a1, 0) << t;
         }
         const float inPeriod2 = std::fmod(t + 0.6f, 2.0f);
-        if (inPeriod2 < 0.95f)
+        if (inPeriod2 < 0.95f) {
             EXPECT_NEAR(arrow->moveCircle2->color.a, 0.8f * (1 - inPeriod2), 1e-3f) << t;
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST_F(FieldOfViewTest, AWallAcrossTheConeAddsAPointPairAtEachEnd) {
     EXPECT_EQ(pairs, 2);
     // The rays that struck the wall stop at its face.
     for (size_t k = 1; k < mesh.vertices.size(); ++k)
-        if (std::fabs(LocalYaw(mesh.vertices[k])) < corner - 0.5f)
+        if (std::fabs(LocalYaw(mesh.vertices[k])) < corner - 0.5f) {
             EXPECT_NEAR(mesh.vertices[k].z, 5, 1e-3f) << k;
+        }
 }
 
 TEST_F(FieldOfViewTest, NearEqualHitsStartNoEdgeSearch) {

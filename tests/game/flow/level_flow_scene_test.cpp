@@ -227,9 +227,10 @@ TEST_F(LevelFlowScene, NextShowsTheInterstitialWhenAllowedAndLoadsTheNextLevelWi
         End()->NextPressed();  // a second press while loading does nothing
         EXPECT_EQ(EventsNamed("interstitial_shown").size() - adsBefore,
                   static_cast<size_t>(rateShowed));
-        if (rateShowed)
+        if (rateShowed) {
             EXPECT_EQ(EventsNamed("interstitial_shown").back()["place"],
                       "ad_interstitial_endlevel");
+        }
         engine::Engine::Step();
         engine::Engine::Step();
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level1");

@@ -100,12 +100,15 @@ TEST_P(LevelReplayFinish, StartStrikeFinishNextAndTheNextMenu) {
     EXPECT_EQ(completed[0]["score"], kills);
     const auto startedBefore = EventsNamed("level_started");
     EXPECT_EQ(startedBefore.size(), run.levelN > 0 ? 1u : 0u);
-    if (run.levelN > 0) EXPECT_EQ(startedBefore[0]["level"], run.levelN + 1);
+    if (run.levelN > 0) {
+        EXPECT_EQ(startedBefore[0]["level"], run.levelN + 1);
+    }
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelN_intPrefs", -1), run.levelN + 1);
     EXPECT_GT(engine::PlayerPrefs::GetInt("kCurCoins", 0), 7) << "the strikes' coins are kept";
     const int coins = engine::PlayerPrefs::GetInt("kCurCoins", 0);
-    if (SavePoint* save = engine::FindObjectOfType<SavePoint>())
+    if (SavePoint* save = engine::FindObjectOfType<SavePoint>()) {
         EXPECT_TRUE(save->IsActive()) << "the route passes the save point";
+    }
 
     // Next sits at the bottom middle of the screen, tapped once the recorded finger is up.
     RunUntil([] { return engine::InputReplay::IsFinished() && engine::Input::touchCount() == 0; });

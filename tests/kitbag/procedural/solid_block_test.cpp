@@ -150,8 +150,9 @@ TEST_F(SolidBlockTest, TheBlocksSceneLoadsCollidesWhereItIsDrawnAndRenders) {
         ++blocks;
         triangles += static_cast<int>(b->mesh()->triangles.size() / 3);
         EXPECT_TRUE(Near(b->mesh()->bounds().size(), b->size)) << root->name;
-        if (auto* box = root->GetComponent<engine::BoxCollider>())
+        if (auto* box = root->GetComponent<engine::BoxCollider>()) {
             EXPECT_TRUE(Near(box->size, b->size)) << root->name;
+        }
     }
     EXPECT_EQ(blocks, 12);
     // Start floor top at 0, the ramp half-way up at its middle, the upper floor at 1.5.

@@ -485,7 +485,9 @@ TEST_F(DDrawTest, ControlNumberKeepsTheLatestKeysWithoutGrowingOrAllocating) {
     // Still spaced 0.01 apart, counting on from the first key the curve ever had.
     EXPECT_NEAR(keys.back().time - keys.front().time, 1023 * 0.01f, 1e-3f);
     EXPECT_NEAR(keys.back().time, 30.01f, 1e-2f);
-    if (alloc_count::Available()) EXPECT_EQ(made, 0) << "a full curve reuses its room";
+    if (alloc_count::Available()) {
+        EXPECT_EQ(made, 0) << "a full curve reuses its room";
+    }
 }
 
 TEST_F(DDrawTest, WithoutAnInstanceNothingIsFiledButCastsStillAnswer) {
