@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# Extra CMake arguments for a new build directory (CI: -DHUSHRUN_LINE_TABLES=ON).
+CMAKE_ARGS ?=
 
 .PHONY: all deps configure build run test bench format check-format check-layers validate asan fuzz soak clean install deb deb-check
 
@@ -13,7 +15,7 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
-		cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); fi
+		cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS); fi
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
