@@ -44,26 +44,32 @@ launch() {
     ) &
 }
 
+# Two suites stay with the normal build (`make test`), each a quarter of this run on two cores:
+# - the SIGKILL trials: the sanitizers cannot report on a process killed with SIGKILL, and what
+#   the trials check is the store's durability;
+# - the replay-finishes-its-level case: it plays the same 31 replays, in the same kind of child
+#   process, as the level report case, which runs here.
+declare -A not_sharded=(
+    [app_tests]="CrashSafety.*:LevelReplays.EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder"
+)
+
 # The cases that take minutes here start first, each on its own, and the rest of every runner
 # follows in twice as many shards as jobs, the longest runners first: the last to finish are
 # short. This list only sets the order; whatever it names still runs.
 heavy=(
-    app_tests:CrashSafety.*
-    app_tests:LevelReplays.EveryLevelHasAReplayThatFinishesItFromAFreshDataFolder
     app_tests:LevelReplays.TheLevelReportHasALinePerLevelWithItsMakeUpAndFinish
 )
-declare -A rest
 for h in "${heavy[@]}"; do
     runner=${h%%:*}
     cases=${h#*:}
     launch "$runner.${cases//[^A-Za-z0-9_]/_}" 0 "$bin/$runner" --gtest_filter="$cases"
-    rest[$runner]=${rest[$runner]:+${rest[$runner]}:}$cases
+    not_sharded[$runner]=${not_sharded[$runner]:+${not_sharded[$runner]}:}$cases
 done
 shards=$((san_jobs * 2))
 for runner in app_tests game_tests kitbag_tests engine_tests; do
     for ((i = 0; i < shards; i++)); do
         launch "$runner.$i" 0 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$bin/$runner" \
-            --gtest_filter="-${rest[$runner]:-}"
+            --gtest_filter="-${not_sharded[$runner]:-}"
     done
 done
 launch headless 0 "$bin/hushrun" --headless --frames 300 --data-dir "$data/game"
