@@ -11,8 +11,8 @@ import os
 
 def write_materials(content, materials):
     """Writes each chapter material: name -> colour (a Standard material) or (shader, colour)."""
-    for name, spec in materials.items():
-        shader, colour = spec if isinstance(spec, tuple) else ("Standard", spec)
+    for name, entry in materials.items():
+        shader, colour = entry if isinstance(entry, tuple) else ("Standard", entry)
         gloss = 0.0 if shader == "Transparent" else 0.1
         path = os.path.join(content, "materials", name + ".json")
         with open(path, "w") as f:
