@@ -157,8 +157,8 @@ int RunUntilDone(const Options& options) {
     int status = 0;
     long ran = 0;
     if (!options.screenshotFile.empty()) {
-        ScreenshotOptions shot{options.frames, options.screenshotFile, options.width,
-                               options.height};
+        ScreenshotOptions shot{
+            options.frames, options.screenshotFile, options.width, options.height, {}};
         // An autoplay plays up to the frame asked for, as it does headless; once the level is
         // over the frames run on, so the result screen can be shot.
         bool finished = false;

@@ -33,4 +33,5 @@ san_configure() {
 # What every sanitizer run exports; a report anywhere fails it.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$san_root/scripts/lsan-suppressions.txt:print_suppressions=0}
 san_report_pattern="ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer"

@@ -56,7 +56,6 @@ bool FieldCodec<PersistentCall>::Read(const DataValue& in, PersistentCall& out, 
     bool ok = true;
     const TypeInfo* targetType = nullptr;
     int arguments = 0;
-    DataValue methodValue;
     in.ForEachMember([&](const std::string& key, const DataValue& v) {
         if (key == "target") {
             if (!v.IsString()) {

@@ -6,13 +6,14 @@
 
 #include "app/screenshot.h"
 #include "engine/core/engine.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 TEST(Screenshot, WritesThePngOfTheLastFrame) {
     engine::Engine::Reset();
-    auto path = std::filesystem::temp_directory_path() / "hushrun_screenshot_test.png";
-    std::filesystem::remove(path);
+    const testing_support::TempFolder folder{"screenshot"};
+    const std::filesystem::path path = folder.path + "/shot.png";
     app::ScreenshotOptions options;
     options.frames = 3;
     options.path = path.string();

@@ -11,6 +11,7 @@
 #include "engine/core/layers.h"
 #include "engine/render/sprite.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST_F(ValidateTest, ListsEveryErrorOfTheBrokenFolder) {
 
 TEST_F(ValidateTest, SpritesResolveInTheFolderBeingChecked) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "hushrun_validate_sprites";
-    fs::remove_all(dir);
+    const testing_support::TempFolder folder{"validate-sprites"};
+    const fs::path dir = folder.path;
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "sprites");
     std::ofstream(dir / "project.json") << R"({ "scenes": ["scenes/s.json"] })";
@@ -72,7 +73,6 @@ TEST_F(ValidateTest, SpritesResolveInTheFolderBeingChecked) {
     for (auto& e : errors) lines.push_back(e.ToString());
     EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
     engine::SpriteLibrary::Unload();
-    fs::remove_all(dir);
 }
 
 TEST_F(ValidateTest, AMissingFolderIsAnError) {

@@ -31,7 +31,8 @@ TEST(InlineFunctionTest, CapturesWithinTheRoomAllocateNothingAndLargerOnesStillR
     }
 
     InlineFunction<int(int)> large = [big](int x) { return x * big[0]; };
-    EXPECT_FALSE(InlineFunction<int(int)>::FitsInline<decltype([big](int) { return 0; })>());
+    EXPECT_FALSE(
+        InlineFunction<int(int)>::FitsInline<decltype([big](int) { return int{big[0]}; })>());
     InlineFunction<int(int)> large2 = std::move(large);
     EXPECT_EQ(large2(2), 10);
 }

@@ -19,6 +19,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
@@ -208,12 +209,11 @@ TEST_F(RenderImageTest, WritesPng) {
     camGo->tag = "MainCamera";
     camGo->AddComponent<Camera>();
     Engine::Step();
-    auto path = std::filesystem::temp_directory_path() / "hushrun_render_test.png";
-    std::filesystem::remove(path);
-    ASSERT_TRUE(Renderer::RenderToPNG(path.string()));
+    const testing_support::TempFolder folder{"render"};
+    const std::string path = folder.path + "/frame.png";
+    ASSERT_TRUE(Renderer::RenderToPNG(path));
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
-    std::filesystem::remove(path);
 }
 
 }  // namespace
