@@ -38,6 +38,19 @@ public:
         if (count < sharedMaterials_.size()) sharedMaterials_.resize(count);
         ownsCopies_ = false;
     }
+    // In place: `m` at `index`, appended when `index` is the list's length (a save point's
+    // button lighting up keeps the rest of its list).
+    void SetSharedMaterialAt(size_t index, std::shared_ptr<Material> m) {
+        if (index < sharedMaterials_.size())
+            sharedMaterials_[index] = std::move(m);
+        else if (index == sharedMaterials_.size())
+            sharedMaterials_.push_back(std::move(m));
+        else
+            return;
+        ownsCopies_ = false;
+    }
+    // Room for `count` materials, so adding up to that many later allocates nothing.
+    void ReserveSharedMaterials(size_t count) { sharedMaterials_.reserve(count); }
     // In place: a renderer that swaps its one material (a guard's cone turning aggro and calm
     // again) allocates nothing.
     void SetSharedMaterial(std::shared_ptr<Material> m) {

@@ -69,9 +69,10 @@ TweenHandle MakePunch(TweenKind kind, Transform* t, const Vector3& punch, float 
     return h;
 }
 
+// `Get` and `Set` are captureless converters, passed only for their types.
 template <class T, int N, class Get, class Set>
 TweenHandle MakeValue(TweenCallback<T()> getter, TweenCallback<void(T)> setter, const float* end,
-                      float duration, Object* target, Get read, Set write) {
+                      float duration, Object* target, Get, Set) {
     if (!getter || !setter) {
         Log::Warning("Tweens", "a value tween needs both a getter and a setter; none started");
         return {};
@@ -84,8 +85,6 @@ TweenHandle MakeValue(TweenCallback<T()> getter, TweenCallback<void(T)> setter, 
     // The converters are captureless, so each wrapper is just the caller's callable: it fits
     // the record's inline room.
     static_assert(std::is_empty_v<Get> && std::is_empty_v<Set>);
-    (void)read;
-    (void)write;
     r->get = [g = std::move(getter)](float* out) { Get{}(g(), out); };
     r->set = [s = std::move(setter)](const float* in) { s(Set{}(in)); };
     return h;

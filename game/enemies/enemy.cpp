@@ -59,10 +59,7 @@ void Enemy::Start() {
     // Room for the silhouette in each material list now: it comes and goes in play as the
     // runner nears, and must not grow the list then.
     for (engine::Renderer* r : {charRenderer.Get(), charGunRenderer.Get()})
-        if (r && silhouette && r->sharedMaterials().size() == 2) {
-            r->AddSharedMaterial(silhouette);
-            r->TruncateSharedMaterials(2);
-        }
+        if (r && silhouette) r->ReserveSharedMaterials(3);
 
     if (FieldOfView* fov = cone.Get()) {
         coneRenderer = fov->GetComponent<engine::Renderer>();

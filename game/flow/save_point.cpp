@@ -17,16 +17,8 @@ void SavePoint::Activate() {
 void SavePoint::ActivateVisual(bool instant) {
     if (active) return;
     active = true;
-    if (engine::MeshRenderer* r = btnRender.Get(); r && r->sharedMaterials().size() <= 1) {
-        r->SetSharedMaterial(btnOn);  // in place: reached in play, it allocates nothing
-    } else if (r) {
-        std::vector<std::shared_ptr<engine::Material>> list = r->sharedMaterials();
-        if (list.empty())
-            list.push_back(btnOn);
-        else
-            list[0] = btnOn;
-        r->SetSharedMaterials(std::move(list));
-    }
+    // In place: reached in play, it allocates nothing.
+    if (engine::MeshRenderer* r = btnRender.Get()) r->SetSharedMaterialAt(0, btnOn);
     engine::GameObject* g = glow.Get();
     if (!g) return;
     g->SetActive(true);
